@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+namespace Kesh::Midi
+{
+// Follows which notes a source has started, so that an all-notes-off controller, or the source
+// going silent, turns into explicit note-offs for exactly those notes.
+class NoteOnTracker
+{
+public:
+    NoteOnTracker();
+
+    // Audio thread. When `isActive` changes: going active with clearOnActivate forgets the tracked
+    // notes silently; any other change ends every tracked note at sample 0, before the buffer's
+    // own events. Controllers 120 and 123 (any channel) become note-offs for every tracked note
+    // and are not passed on. No allocation in normal use, no lock.
+    void process (juce::MidiBuffer& buffer, bool isActive, bool clearOnActivate);
+
+    bool isActive() const noexcept { return active; }
+    bool isSounding (int channelIndex, int note) const noexcept { return sounding[(size_t) channelIndex][(size_t) note]; }
+
+private:
+    void releaseAll (int position);
+
+    juce::MidiBuffer output;
+    std::array<std::array<bool, 128>, 16> sounding {};
+    bool active = false;
+};
+} // namespace Kesh::Midi

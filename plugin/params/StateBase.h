@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plugin/params/ParamHolder.h"
+#include "plugin/params/ParamList.h"
+#include "plugin/params/Screen.h"
+
+#include <memory>
+
+namespace Kesh
+{
+class ReflectorBase;
+}
+
+namespace Kesh::Audio::Plugin
+{
+// The base of every plug-in state: the bypass parameter (offered to the host only through the
+// processor's bypass query), the editor's screen record and the state's parameter list.
+//
+// TODO(presets): derive from Kesh::Presets::Base once the preset base is in the tree; reflectBase
+// then overrides its hook of the same name.
+class StateBase
+{
+public:
+    StateBase();
+    virtual ~StateBase() = default;
+
+    StateBase(const StateBase&) = delete;
+    StateBase& operator=(const StateBase&) = delete;
+
+    // In instance mode the screen's size under "Screen"/"Dimensions"; then the state's list under
+    // "Params".
+    virtual void reflectBase(ReflectorBase& reflector);
+    // The list the processor registers with itself; none here.
+    virtual ParamList* getStateParams();
+
+    // Declared before bypass so that the bypass parameter goes first, then the screen.
+    std::unique_ptr<Presets::Screen> screen;
+    // Set by the processor after construction.
+    juce::AudioProcessor* processor = nullptr;
+    ParamHolder<juce::AudioParameterBool> bypass;
+    // Latched by the processor's block call: audio thread only.
+    bool bypassed = false;
+    bool bypassChanged = false;
+};
+
+// A state with its own parameter list as a member.
+template <typename Params, typename Base = StateBase>
+class State : public Base
+{
+public:
+    ParamList* getStateParams() override { return &params; }
+
+    Params params;
+};
+} // namespace Kesh::Audio::Plugin

@@ -1,0 +1,186 @@
+#include "engine/playback/BlockView.h"
+#include "engine/playback/InternalPlayHead.h"
+#include "engine/playback/Transport.h"
+
+#include <gtest/gtest.h>
+
+using Kesh::Audio::BlockView;
+using Kesh::Audio::Transport;
+using PositionInfo = juce::AudioPlayHead::PositionInfo;
+
+namespace
+{
+// A host play head that reports whatever the test sets.
+struct HostPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+    juce::Optional<PositionInfo> position;
+};
+
+PositionInfo hostPosition (juce::int64 sample, double ppq, bool playing, juce::Optional<double> bpm = 120.0)
+{
+    PositionInfo info;
+    info.setTimeInSamples (sample);
+    info.setPpqPosition (ppq);
+    info.setIsPlaying (playing);
+    info.setBpm (bpm);
+    return info;
+}
+} // namespace
+
+TEST (Transport, OwnClockAdvancesPerSampleAndContinuesIntoTheNextBlock)
+{
+    Transport t;
+    t.info.setBpm (120.0);
+    t.info.setPpqPosition (2.0);
+    t.prepare (480, 48000.0);
+    EXPECT_DOUBLE_EQ (t.beatsPerSample, 120.0 / 2880000.0);
+
+    t.update (nullptr, 480);
+    ASSERT_EQ (t.positions.size(), 480u);
+    EXPECT_DOUBLE_EQ (t.positions[0], 2.0);
+    EXPECT_DOUBLE_EQ (t.positions[479], 2.0 + 479 * t.beatsPerSample);
+    EXPECT_NEAR (t.nextPosition, 2.02, 1e-12);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_EQ (*t.info.getTimeInSamples(), 480);
+
+    t.update (nullptr, 480);
+    EXPECT_NEAR (t.positions[0], 2.02, 1e-12);
+    EXPECT_NEAR (t.nextPosition, 2.04, 1e-12);
+    EXPECT_FALSE (t.jumped);
+}
+
+TEST (Transport, StoppedRecordHoldsItsPosition)
+{
+    Transport t;
+    t.prepare (64, 48000.0);
+    t.info.setIsPlaying (false);
+    t.info.setPpqPosition (3.5);
+    t.update (nullptr, 64);
+    EXPECT_EQ (t.positions, std::vector<double> (64, 3.5));
+    EXPECT_DOUBLE_EQ (t.nextPosition, 3.5);
+    EXPECT_FALSE (t.jumped);
+}
+
+TEST (Transport, HostLoopWrapsPositionsPastItsEndToItsStart)
+{
+    HostPlayHead host;
+    auto info = hostPosition (1000, 15.99, true);
+    info.setIsLooping (true);
+    info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 8.0, 16.0 });
+    host.position = info;
+
+    Transport t;
+    t.prepare (480, 48000.0);
+    t.update (&host, 480); // 0.02 beats: 15.99 .. 16.01
+    const auto bps = 120.0 / 2880000.0;
+    for (int i = 0; i < 480; ++i)
+    {
+        const auto x = 15.99 + i * bps;
+        EXPECT_NEAR (t.positions[(size_t) i], x < 16.0 ? x : x - 8.0, 1e-9) << i;
+    }
+    EXPECT_NEAR (t.nextPosition, 8.01, 1e-9);
+    EXPECT_NEAR (*t.info.getPpqPosition(), 8.01, 1e-9);
+}
+
+TEST (Transport, HostBlockStartingBeyondTheLoopIsNotWrapped)
+{
+    HostPlayHead host;
+    auto info = hostPosition (0, 20.0, true);
+    info.setIsLooping (true);
+    info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 8.0, 16.0 });
+    host.position = info;
+
+    Transport t;
+    t.prepare (64, 48000.0);
+    t.update (&host, 64);
+    EXPECT_DOUBLE_EQ (t.positions[0], 20.0);
+    EXPECT_GT (t.positions[63], 20.0);
+}
+
+TEST (Transport, JumpIsFlaggedBeyondThirtySamplesWhilePlayingAndOnAnyDifferenceWhileStopped)
+{
+    struct Case
+    {
+        juce::int64 difference;
+        bool playing;
+        bool jumped;
+    };
+    const Case cases[] = {
+        { 1000, true, true }, { 29, true, false }, { 30, true, true }, { -30, true, false },
+        { -31, true, true },  { 0, true, false },  { 1, false, true }, { -1, false, true }, { 0, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        HostPlayHead host;
+        Transport t;
+        t.prepare (100, 48000.0);
+        host.position = hostPosition (5000, 0.0, c.playing);
+        t.update (&host, 100); // expects the next block at 5100 (playing) or 5000 (stopped)
+        const auto expected = t.expectedSample;
+        host.position = hostPosition (expected + c.difference, 1.0, c.playing);
+        t.update (&host, 100);
+        EXPECT_EQ (t.jumped, c.jumped) << "difference " << c.difference << (c.playing ? " playing" : " stopped");
+    }
+}
+
+TEST (Transport, ForcedJumpIsReportedOnceAndMissingHostTempoMeans100Bpm)
+{
+    HostPlayHead host;
+    host.position = hostPosition (0, 0.0, true, {});
+    Transport t;
+    t.prepare (64, 44100.0);
+    t.update (&host, 64);
+    EXPECT_DOUBLE_EQ (t.beatsPerSample, 100.0 / (44100.0 * 60.0));
+
+    t.forceJump = true;
+    t.update (nullptr, 64);
+    EXPECT_TRUE (t.jumped);
+    t.update (nullptr, 64);
+    EXPECT_FALSE (t.jumped);
+}
+
+TEST (Transport, HostWithoutPositionKeepsTheLastOne)
+{
+    HostPlayHead host;
+    host.position = hostPosition (480, 4.0, true);
+    Transport t;
+    t.prepare (64, 48000.0);
+    t.update (&host, 64);
+    host.position = {};
+    t.update (&host, 64);
+    // `info` still describes where the previous block ended, so the record runs on.
+    EXPECT_FALSE (t.jumped);
+    EXPECT_NEAR (t.positions[0], 4.0 + 64 * t.beatsPerSample, 1e-12);
+}
+
+TEST (PlayHeadViews, ViewReportsThePositionOfItsFirstSampleAndInternalReportsTheRecord)
+{
+    HostPlayHead host;
+    host.position = hostPosition (9600, 1.0, true, {});
+    Transport t;
+    t.prepare (128, 48000.0);
+    t.update (&host, 128);
+    t.jumped = true;
+
+    BlockView whole (t);
+    EXPECT_EQ (whole.count, 128);
+    EXPECT_TRUE (whole.jumped);
+
+    const auto part = whole.part (32, 64);
+    EXPECT_FALSE (part.jumped);
+    EXPECT_EQ (part.offset, 32);
+    const auto position = part.playHead.getPosition();
+    ASSERT_TRUE (position.hasValue());
+    EXPECT_DOUBLE_EQ (*position->getPpqPosition(), t.positions[32]);
+    EXPECT_EQ (*position->getTimeInSamples(), 9600 + 32);
+    EXPECT_DOUBLE_EQ (*position->getBpm(), 100.0);
+
+    // A copy's play head reports the copy, not the original.
+    BlockView copy = whole;
+    copy.offset = 10;
+    EXPECT_DOUBLE_EQ (*copy.playHead.getPosition()->getPpqPosition(), t.positions[10]);
+
+    Kesh::Audio::InternalPlayHead internal (t);
+    EXPECT_EQ (*internal.getPosition(), t.info);
+}
