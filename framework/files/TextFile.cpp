@@ -6,6 +6,11 @@ namespace Kesh::Files
 {
 bool writeTextFile(const juce::File& file, const juce::String& text)
 {
+    return writeFile(file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool writeFile(const juce::File& file, const void* data, size_t numBytes)
+{
     if (file == juce::File() || file.isDirectory())
         return false;
 
@@ -17,14 +22,13 @@ bool writeTextFile(const juce::File& file, const juce::String& text)
     // extension) ever takes a half-written file, or one left by a crash, for a real one.
     const auto temporaryName = "." + file.getFileName() + "-" + juce::Uuid().toString() + ".tmp";
     juce::TemporaryFile temporary(file, file.getSiblingFile(temporaryName));
-    const auto numBytes = text.getNumBytesAsUTF8();
 
     {
         juce::FileOutputStream stream(temporary.getFile(), 32768);
         if (! stream.openedOk())
             return false;
 
-        const auto wrote = numBytes == 0 || stream.write(text.toRawUTF8(), numBytes);
+        const auto wrote = numBytes == 0 || stream.write(data, numBytes);
         stream.flush();
         if (! wrote || stream.getStatus().failed())
             return false;

@@ -10,4 +10,7 @@ namespace Kesh::Files
 // leaves the old file as it was. Returns false when the file could not be written or replaced.
 // Any thread; blocks on the disk, so never the audio thread.
 bool writeTextFile(const juce::File& file, const juce::String& text);
+
+// The same for raw bytes (a preset file ends in a zero byte, which a juce::String cannot hold).
+bool writeFile(const juce::File& file, const void* data, size_t numBytes);
 } // namespace Kesh::Files

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Ref.h"
+#include "framework/parameters/Parameter.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,11 +10,6 @@
 namespace juce
 {
 class Component;
-}
-
-namespace Kesh::Parameters
-{
-class Parameter;
 }
 
 namespace Kesh::Undo

@@ -3,6 +3,7 @@
 #include "plugin/params/ParamHolder.h"
 #include "plugin/params/ParamList.h"
 #include "plugin/params/Screen.h"
+#include "plugin/presets/Base.h"
 
 #include <memory>
 
@@ -14,22 +15,20 @@ class ReflectorBase;
 namespace Kesh::Audio::Plugin
 {
 // The base of every plug-in state: the bypass parameter (offered to the host only through the
-// processor's bypass query), the editor's screen record and the state's parameter list.
-//
-// TODO(presets): derive from Kesh::Presets::Base once the preset base is in the tree; reflectBase
-// then overrides its hook of the same name.
-class StateBase
+// processor's bypass query), the editor's screen record and the state's parameter list. A state is
+// a preset class, so one object is saved as a preset file, as the host state and as undo snapshots.
+class StateBase : public Presets::Base
 {
 public:
     StateBase();
-    virtual ~StateBase() = default;
+    ~StateBase() override = default;
 
     StateBase(const StateBase&) = delete;
     StateBase& operator=(const StateBase&) = delete;
 
     // In instance mode the screen's size under "Screen"/"Dimensions"; then the state's list under
     // "Params".
-    virtual void reflectBase(ReflectorBase& reflector);
+    void reflectBase(ReflectorBase& reflector) override;
     // The list the processor registers with itself; none here.
     virtual ParamList* getStateParams();
 

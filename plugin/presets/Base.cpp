@@ -75,7 +75,7 @@ bool Base::validate(const nlohmann::json& json) const
 
     if (! readText(json, "product", text))
         return false;
-    return juce::String::fromUTF8(text.c_str(), (int) text.size()) == getProductName();
+    return text == getProductName().toStdString();
 }
 
 void Base::loadDefault()

@@ -9,7 +9,7 @@ namespace Kesh::Presets::PresetFile
 {
 juce::MemoryBlock toBytes(const nlohmann::json& json);
 
-// Writes the bytes to a hidden file beside the target and renames it over the target, so the
+// Writes the bytes through the safe file writer, so the
 // target is either the old file or the complete new one. False when anything failed.
 bool write(const juce::File& file, const nlohmann::json& json);
 } // namespace Kesh::Presets::PresetFile

@@ -10,6 +10,16 @@
 #include <cstdlib>
 #include <new>
 
+namespace
+{
+// Plain thread-locals of the executable: reading them never allocates (no lazy TLS set-up).
+__attribute__ ((tls_model ("initial-exec"))) thread_local int scopeDepth = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local std::int64_t allocations = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local std::int64_t deallocations = 0;
+
+} // namespace
+
+#if ! KESH_NO_ALLOCATION_HOOK
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -21,11 +31,6 @@ void __libc_free (void*);
 
 namespace
 {
-// Plain thread-locals of the executable: reading them never allocates (no lazy TLS set-up).
-__attribute__ ((tls_model ("initial-exec"))) thread_local int scopeDepth = 0;
-__attribute__ ((tls_model ("initial-exec"))) thread_local std::int64_t allocations = 0;
-__attribute__ ((tls_model ("initial-exec"))) thread_local std::int64_t deallocations = 0;
-
 inline void noteAllocation() noexcept
 {
     if (scopeDepth > 0)
@@ -156,6 +161,8 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 
+#endif
+
 namespace Kesh::Testing
 {
 AllocationCounter::AllocationCounter() noexcept
@@ -181,6 +188,9 @@ std::int64_t AllocationCounter::getDeallocations() const noexcept
 
 bool AllocationCounter::isHookActive()
 {
+#if KESH_NO_ALLOCATION_HOOK
+    return false;
+#endif
     AllocationCounter probe;
     // volatile keeps the compiler from pairing and removing the two calls.
     void* volatile block = std::malloc (24);

@@ -1,6 +1,27 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+
+// Sanitizer runtimes own the allocator, so the counting hook is left out of sanitizer builds and the
+// tests that need it skip there (the plain build runs them).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define KESH_NO_ALLOCATION_HOOK 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(realtime_sanitizer)
+  #define KESH_NO_ALLOCATION_HOOK 1
+ #endif
+#endif
+
+// At the top of a test that asserts "no allocation": fails when the hook is missing from a plain
+// build, so the test cannot pass vacuously, and skips in sanitizer builds.
+#if KESH_NO_ALLOCATION_HOOK
+ #define KESH_REQUIRE_ALLOCATION_HOOK() GTEST_SKIP() << "no allocation hook in sanitizer builds"
+#else
+ #define KESH_REQUIRE_ALLOCATION_HOOK() \
+     ASSERT_TRUE(::Kesh::Testing::AllocationCounter::isHookActive()) << "the allocation hook is not linked into this test program"
+#endif
 
 namespace Kesh::Testing
 {

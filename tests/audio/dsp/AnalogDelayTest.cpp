@@ -345,7 +345,7 @@ TEST_F(DelayStageFixture, processesBuffersLongerThanThePreparedBlock)
 
 TEST_F(DelayStageFixture, processingAllocatesNothing)
 {
-    ASSERT_TRUE(Kesh::Testing::AllocationCounter::isHookActive());
+    KESH_REQUIRE_ALLOCATION_HOOK();
     settings = { Settings::sync, 0.3f, 4, 0.3f, 0.4f, 0.7f };
     juce::AudioBuffer<float> buffer(2, block);
     buffer.clear();

@@ -303,7 +303,7 @@ TEST(MPESynth, preparingAgainSilencesEveryVoice)
 
 TEST(MPESynthAllocation, renderingAndStealingAllocateNothing)
 {
-    ASSERT_TRUE(Kesh::Testing::AllocationCounter::isHookActive());
+    KESH_REQUIRE_ALLOCATION_HOOK();
 
     ConstantSynth synth { 8 };
     synth.prepare(2, 512, rate);

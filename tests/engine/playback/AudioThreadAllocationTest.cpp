@@ -40,7 +40,7 @@ Kesh::Sequencer::PlaybackSlot densePattern()
 
 TEST (AudioThreadAllocation, PlaybackAndMidiFiltersNeverAllocateOverThousandsOfDenseBlocks)
 {
-    ASSERT_TRUE (AllocationCounter::isHookActive()) << "the allocation hook is not linked into this test program";
+    KESH_REQUIRE_ALLOCATION_HOOK();
 
     // Everything below is built before counting, as the processor builds it at construction.
     const auto pattern = densePattern();
@@ -164,6 +164,7 @@ TEST (AudioThreadAllocation, PlaybackAndMidiFiltersNeverAllocateOverThousandsOfD
 TEST (AudioThreadAllocation, CounterSeesAMidiBufferOutgrowingItsReservedRoom)
 {
     // JUCE grows a MidiBuffer with realloc, not operator new: the hook must see that too.
+    KESH_REQUIRE_ALLOCATION_HOOK();
     auto buffer = Midi::makeBuffer();
     AllocationCounter counter;
     for (int i = 0; i < 400; ++i) // 400 x 9 bytes: past the room JUCE rounds 1504 bytes up to

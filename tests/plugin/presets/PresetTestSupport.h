@@ -85,7 +85,9 @@ protected:
         auto text = json.dump(4);
         if (withZero)
             text.push_back('\0');
-        file.replaceWithData(text.data(), text.size());
+        // Written in place: JUCE's replaceWithData goes through a longer temporary name.
+        file.deleteFile();
+        juce::FileOutputStream(file).write(text.data(), text.size());
         return file;
     }
 

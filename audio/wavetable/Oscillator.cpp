@@ -1,0 +1,129 @@
+#include "audio/wavetable/Oscillator.h"
+
+#include "audio/wavetable/Params.h"
+#include "audio/wavetable/SampleList.h"
+#include "audio/wavetable/TableReader.h"
+
+#include <cmath>
+
+namespace Kesh::Audio::WavetableSynth
+{
+namespace
+{
+constexpr float semitonesPerLog = 17.31234f; // 12 / ln 2
+constexpr float inverse440 = 0.0022727272f;
+
+float semitonesAbove440(float frequency) noexcept
+{
+    return semitonesPerLog * std::log(frequency * inverse440);
+}
+
+float frequencyOfSemitones(float semitonesFromNoteZero) noexcept
+{
+    return 440.0f * std::exp2(semitonesFromNoteZero / 12.0f - 5.75f);
+}
+
+void panEqually(float pan, GainRamp& ramp) noexcept
+{
+    ramp.setTarget(pan);
+    ramp.snapToTarget();
+}
+} // namespace
+
+Oscillator::Copy::Copy()
+{
+    panEqually(0.5f, pan);
+}
+
+void Oscillator::prepare(int numChannels, int blockSize, double sampleRate)
+{
+    numChannels = std::max(0, numChannels);
+    blockSize = std::max(0, blockSize);
+
+    if (buffer.getNumChannels() != numChannels || buffer.getNumSamples() != blockSize)
+        buffer.setSize(numChannels, blockSize);
+
+    for (auto& copy : copies)
+    {
+        copy.phaseList.assign((size_t) blockSize, 0.0);
+        copy.phaseScale = sampleRate > 0.0 ? 1.0 / sampleRate : 0.0;
+        copy.pan.prepare(sampleRate);
+    }
+}
+
+void Oscillator::startNote(int unison, float spread) noexcept
+{
+    const auto single = unison == 1;
+    const float places[maxCopies] = { single ? 0.5f : 0.5f - spread / 2.0f, single ? 0.5f : 0.5f + spread / 2.0f };
+
+    for (int i = 0; i < maxCopies; ++i)
+    {
+        auto& copy = copies[(size_t) i];
+        copy.phase = 0.0;
+        panEqually(places[i], copy.pan);
+    }
+}
+
+float Oscillator::frequencyFor(float voiceFrequency, int octave, int semitones) noexcept
+{
+    return frequencyOfSemitones(semitonesAbove440(voiceFrequency) + 69.0f + (float) semitones + 12.0f * (float) octave);
+}
+
+int Oscillator::copiesFor(float frequency, int unison, float spread, std::array<CopySetting, maxCopies>& out) noexcept
+{
+    if (unison == 1)
+    {
+        out[0] = { frequency, 0.5f, 1.0f };
+        return 1;
+    }
+
+    const auto st = semitonesAbove440(frequency);
+    out[0] = { frequencyOfSemitones(st + 68.99f - 0.09f * spread), 0.5f - spread / 2.0f, 0.5f };
+    out[1] = { frequencyOfSemitones(st + 69.01f + 0.09f * spread), 0.5f + spread / 2.0f, 0.5f };
+    return 2;
+}
+
+void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency) noexcept
+{
+    numSamples = std::min({ numSamples, buffer.getNumSamples(), dest.getNumSamples() });
+
+    const auto* list = SampleList::getInstanceIfBuilt();
+    const auto* table = list != nullptr ? list->getTable(params.type.parameter->getIndex()) : nullptr;
+
+    if (table == nullptr || numSamples <= 0)
+        return;
+
+    const auto frequency = frequencyFor(voiceFrequency, params.octave.parameter->get(), params.tune.parameter->get());
+    const auto unison = juce::jlimit(1, maxCopies, params.unison->unison.parameter->get());
+    std::array<CopySetting, maxCopies> settings;
+    const auto numCopies = copiesFor(frequency, unison, params.unison->unisonSpread.parameter->get(), settings);
+
+    const auto numChannels = std::min(buffer.getNumChannels(), dest.getNumChannels());
+    juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
+
+    for (int u = 0; u < numCopies; ++u)
+    {
+        auto& copy = copies[(size_t) u];
+        const auto& setting = settings[(size_t) u];
+        view.clear();
+
+        const auto step = (double) setting.frequency * copy.phaseScale;
+        auto* phases = copy.phaseList.data();
+        for (int k = 0; k < numSamples; ++k)
+        {
+            phases[k] = copy.phase;
+            copy.phase = advancePhase(copy.phase, step);
+        }
+        copy.lastPhase = phases[numSamples - 1];
+
+        readTable(*table, phases, view, numSamples);
+
+        copy.pan.setTarget(setting.pan);
+        applyEqualPowerPan(view, copy.pan);
+
+        if (setting.gain > 0.0f)
+            for (int c = 0; c < numChannels; ++c)
+                dest.addFrom(c, 0, view, c, 0, numSamples, setting.gain);
+    }
+}
+} // namespace Kesh::Audio::WavetableSynth

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+namespace Kesh::Audio::WavetableSynth
+{
+// Cubic (Catmull-Rom) read of a one-period table at a phase in cycles. Phase 0 is the first sample,
+// phase 1 the last; the ends are clamped, not wrapped. Phases from 1 to 1.5 give the last sample,
+// anything above gives 0. An empty table reads 0. Audio thread: no allocation.
+float readCubic(const float* table, int length, double phase) noexcept;
+
+// The next phase of a free-running oscillator: (phase + step) modulo 1 for a step of 0 or more.
+inline double advancePhase(double phase, double step) noexcept
+{
+    phase += step;
+    if (phase >= 1.0)
+        phase -= phase < 2.0 ? 1.0 : std::floor(phase);
+    return phase;
+}
+
+// Reads the table at phases[0 .. numSamples) into samples [0, numSamples) of every channel of
+// dest; destination channel c reads table channel c modulo the table's channel count (the same
+// values as readCubic, sample by sample). A table
+// without channels or samples leaves dest cleared. Audio thread: no allocation.
+void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
+} // namespace Kesh::Audio::WavetableSynth

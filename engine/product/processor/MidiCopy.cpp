@@ -1,0 +1,16 @@
+#include "engine/product/processor/MidiCopy.h"
+
+namespace Kesh::Midi
+{
+void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source)
+{
+    destination.clear();
+    addEventsWithOffset (destination, source, 0);
+}
+
+void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset)
+{
+    for (const auto metadata : source)
+        destination.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition + offset);
+}
+} // namespace Kesh::Midi

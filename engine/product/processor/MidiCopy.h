@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Buffer-to-buffer copies of the renderers. Audio thread: no lock, and no allocation while the
+// destination has the room its owner reserved.
+namespace Kesh::Midi
+{
+// Clears the destination, then copies every event of the source at its position.
+void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source);
+
+// Adds every event of the source at its position + offset.
+void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset);
+} // namespace Kesh::Midi

@@ -1,0 +1,194 @@
+#include "engine/product/processor/PatternController.h"
+
+#include "engine/product/processor/MidiCopy.h"
+#include "engine/midi/MidiUtilities.h"
+#include "framework/events/GarbageCollector.h"
+
+#include <cmath>
+
+namespace Kesh::Sequencer
+{
+PatternController::PatternController()
+    : patternData (std::make_shared<PatternData>()),
+      controlInput (Midi::makeBuffer()),
+      slotOutput (Midi::makeBuffer()),
+      pieceOutput (Midi::makeBuffer())
+{
+    // The audio thread may drop its references at any time; the collector frees the record on
+    // the message thread.
+    Events::GarbageCollector::getInstance().add (patternData);
+
+    metaNotes.length = quantize;
+    metaNotes.markers.push_back ({ 0.0, quantize, patternData, true });
+}
+
+PatternController::~PatternController() = default;
+
+void PatternController::prepare (int maxBlockSize, double sampleRate)
+{
+    metaPlayer.prepare (maxBlockSize, sampleRate);
+    slotPlayer.prepare (maxBlockSize, sampleRate);
+}
+
+bool PatternController::isControlMessage (const juce::MidiMessageMetadata&) const
+{
+    return false;
+}
+
+void PatternController::handleControlMessage (const juce::MidiMessageMetadata&, const Audio::BlockView&, PlaybackSlots&)
+{
+}
+
+void PatternController::cancelPendingSwitch (LiveSlots& live) noexcept
+{
+    patternData->done = true;
+    live.queued.store (-1);
+}
+
+void PatternController::request (int slot, bool transportPlays, PlaybackSlots& entry) noexcept
+{
+    auto& live = *entry.live;
+
+    if (! transportPlays)
+    {
+        if (const auto c = (int) entry.slots.size(); c > 0)
+            live.current.store (slot % c);
+        live.queued.store (-1);
+        *patternData = { slot, true };
+        return;
+    }
+
+    *patternData = { slot, false };
+    live.queued.store (slot);
+}
+
+void PatternController::drainQueue (LiveSlots& live, juce::MidiBuffer* destination)
+{
+    live.lockQueue();
+    const auto count = juce::jlimit (0, LiveSlots::queueCapacity, live.count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& message = live.messages[(size_t) i];
+        if (destination != nullptr)
+            destination->addEvent (message, 0);
+        message = noMessage;
+    }
+    live.count = 0;
+    live.unlockQueue();
+}
+
+void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents)
+{
+    auto& live = *entry.live;
+
+    Midi::copyEvents (controlInput, stretchEvents);
+
+    if (! live.enable.load())
+    {
+        controlInput.clear();
+        return;
+    }
+
+    // Messages queued before a jump belong to the old position.
+    if (stretch.jumped)
+        drainQueue (live, nullptr);
+
+    // A quantisation that cannot be looped over would never reach a boundary.
+    const auto q = live.quantize.load();
+    quantize = std::isfinite (q) && q > 0.0 ? q : 1.0;
+    metaNotes.length = quantize;
+    metaNotes.markers.front().length = quantize;
+
+    drainQueue (live, &stretchEvents);
+
+    pieceOutput.clear();
+    int split = 0;
+
+    for (const auto metadata : controlInput)
+    {
+        if (! isControlMessage (metadata))
+            continue;
+
+        handleControlMessage (metadata, stretch, entry);
+        if (const auto p = metadata.samplePosition; p > split && p < stretch.count)
+        {
+            playSlot (stretch.part (split, p - split), entry);
+            Midi::addEventsWithOffset (pieceOutput, slotOutput, split);
+            split = p;
+        }
+    }
+
+    if (stretch.count - split > 0)
+    {
+        playSlot (stretch.part (split, stretch.count - split), entry);
+        Midi::addEventsWithOffset (pieceOutput, slotOutput, split);
+    }
+
+    controlInput.swapWith (pieceOutput);
+}
+
+void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& entry)
+{
+    // With no switch pending the meta slot has nothing to fire (its marker is done and it holds no
+    // notes), so rendering it would change nothing: skipping it halves the stretch's cost.
+    const auto pending = ! patternData->done;
+    if (pending)
+        metaPlayer.render (view, metaNotes, true, true, quantize);
+
+    slotOutput.clear();
+    int done = 0;
+
+    for (const auto& point : metaPlayer.getSwitchPoints())
+    {
+        if (! pending || ! view.transport->isPlaying())
+            break;
+
+        done += renderSlot (view, entry, done, point.sample);
+
+        auto& live = *entry.live;
+        if (const auto c = (int) entry.slots.size(); c > 0)
+            live.current.store (point.slot % c);
+        live.queued.store (-1);
+
+        // The boundary itself, not the first sample at or after it: the meta slot's time is the
+        // song position modulo the quantisation, so the new slot stays on the grid.
+        const auto position = view.position (point.sample);
+        slotPlayer.restartAt (position - std::fmod (position, quantize));
+    }
+
+    renderSlot (view, entry, done, view.count);
+}
+
+int PatternController::renderSlot (const Audio::BlockView& view, PlaybackSlots& entry, int from, int to)
+{
+    if (to - from <= 0)
+        return to - from;
+
+    const auto piece = view.part (from, to - from);
+    const auto c = (int) entry.slots.size();
+    auto& live = *entry.live;
+
+    if (c == 0)
+    {
+        slotPlayer.render (piece, silence, false, false, 0.0);
+    }
+    else
+    {
+        if (live.current.load() >= c)
+        {
+            live.current.store (c - 1);
+            live.queued.store (-1);
+        }
+        const auto current = juce::jmax (0, live.current.load());
+        slotPlayer.render (piece, entry.slots[(size_t) current]);
+    }
+
+    Midi::addEventsWithOffset (slotOutput, slotPlayer.getOutput(), from);
+    return to - from;
+}
+} // namespace Kesh::Sequencer
+
+namespace Kesh::Audio::Plugins::VelorinArp
+{
+MidiMetaSlot::~MidiMetaSlot() = default;
+} // namespace Kesh::Audio::Plugins::VelorinArp

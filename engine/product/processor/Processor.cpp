@@ -1,0 +1,391 @@
+#include "engine/product/processor/Processor.h"
+
+#include "engine/midi/MidiUtilities.h"
+#include "engine/product/processor/MidiCopy.h"
+#include "engine/product/processor/VoiceCount.h"
+
+namespace Kesh::Audio::Plugins::VelorinArp
+{
+Processor::Processor()
+    : params (&stateRef->params),
+      live (&stateRef->livePatterns.live),
+      channelScratch (Midi::makeBuffer()),
+      inputCopy (Midi::makeBuffer()),
+      arpInput (Midi::makeBuffer()),
+      passThrough (Midi::makeBuffer()),
+      blockOutput (Midi::makeBuffer()),
+      segmentInput (Midi::makeBuffer()),
+      midiMap (&stateRef->midiMap),
+      midiPlayer (stateRef->midiPlayer),
+      segmentResult (Midi::makeBuffer()),
+      arpOutput (Midi::makeBuffer()),
+      stretchBuffer (Midi::makeBuffer()),
+      pluginEdition (isPluginInstance()),
+      synthFeed (readVoiceCount())
+{
+    // Two entries before the first block: one here and one from the listener's first call.
+    writeSlots();
+    seqListener.callback = [this] { writeSlots(); };
+    live->broadcaster.add (seqListener);
+    writeSlots();
+}
+
+Processor::~Processor() = default;
+
+void Processor::writeSlots()
+{
+    auto& entry = slotRing.getWriteEntry();
+    // Element-wise assignment reuses the entry's slots; the audio thread holds another entry.
+    entry.slots = live->slots.slots;
+    entry.live = live->slots.live;
+    slotRing.publish();
+
+    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails {}.withNonParameterStateChanged (true));
+}
+
+bool Processor::producesMidi() const
+{
+    return true;
+}
+
+bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (isMidiEffect())
+        return true;
+
+    // A disabled input bus counts as none.
+    const auto& inputs = layouts.inputBuses;
+    const auto inputOk = inputs.isEmpty() || (inputs.size() == 1 && (inputs[0].size() == 2 || inputs[0].isDisabled()));
+    const auto& outputs = layouts.outputBuses;
+    const auto outputOk = outputs.size() == 1 && outputs[0].size() == 2;
+    return inputOk && outputOk;
+}
+
+void Processor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    if (! pluginEdition)
+        synthFeed.prepare (getTotalNumOutputChannels(), maximumBlockSize, sampleRate);
+
+    transportRecord.prepare (maximumBlockSize, sampleRate);
+    live->transport.playing.store (true);
+    midiPlayer.prepare (maximumBlockSize, sampleRate);
+    controller.prepare (maximumBlockSize, sampleRate);
+}
+
+//==================================================================================================
+void Processor::updateClock (int n)
+{
+    auto& transport = live->transport;
+    const auto& player = stateRef->midiPlayer;
+
+    hostPosition.update (getPlayHead(), n, transportRecord.sampleRate);
+    const auto position = hostPosition.getPosition();
+    const auto tempoSync = params->tempoSync.parameter->get();
+
+    if (! pluginEdition || tempoSync)
+    {
+        if (position)
+            if (const auto bpm = position->getBpm(); bpm && *bpm >= 1.0)
+                transport.bpm.value.store ((float) *bpm);
+    }
+    else if (const auto bpm = params->bpm.parameter->get(); bpm >= 1.0f)
+    {
+        transport.bpm.value.store (bpm);
+    }
+
+    if (pluginEdition)
+        transport.freeRunning.store (! tempoSync);
+
+    const auto hostRuns = hostPosition.hasPlayHead() && position && (player.active.load() || position->getIsPlaying());
+
+    if (hostRuns && ! transport.freeRunning.load())
+    {
+        transportRecord.update (&hostPosition, n);
+        if (const auto tempo = transportRecord.getTempo(); tempo >= 1.0)
+            transport.bpm.value.store ((float) tempo);
+        transport.playing.store (transportRecord.isPlaying());
+    }
+    else
+    {
+        // The engine runs while the host is stopped or absent.
+        if (! hostRuns)
+            transport.playing.store (true);
+
+        auto& info = transportRecord.info;
+        const double tempo = transport.bpm.value.load();
+        info.setBpm (tempo);
+        transportRecord.beatsPerSample = transportRecord.sampleRate > 0.0 ? tempo / (transportRecord.sampleRate * 60.0) : 0.0;
+        info.setIsPlaying (transport.playing.load());
+        // The engine's clock has no loop, whatever loop the host reported last.
+        info.setIsLooping (false);
+
+        const auto engineSample = transport.timeInSamples.load();
+        if (info.getTimeInSamples().orFallback (0) != engineSample)
+        {
+            info.setTimeInSamples (engineSample);
+            transportRecord.forceJump = true;
+        }
+        info.setPpqPosition (transport.ppqPosition.load());
+        transportRecord.update (nullptr, n);
+    }
+
+    transport.ppqPosition.store (transportRecord.nextPosition);
+    transport.timeInSamples.store (transportRecord.info.getTimeInSamples().orFallback (0));
+}
+
+void Processor::takeInput (const juce::MidiBuffer& midi, int n)
+{
+    // Only three-byte messages enter the engine. A host's event outside the block is kept, at
+    // the block's first or last sample, so that a late note-off still ends its note.
+    inputCopy.clear();
+    if (n > 0)
+        for (const auto metadata : midi)
+            if (metadata.numBytes == 3)
+                inputCopy.addEvent (metadata.data, 3, juce::jlimit (0, n - 1, metadata.samplePosition));
+
+    auto& pending = stateRef->livePatterns.pendingMidi;
+    pending.lock();
+    const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& message = pending.messages[(size_t) i];
+        if (message.getRawDataSize() == 3 && n > 0)
+            inputCopy.addEvent (message, 0);
+        message = noMessage;
+    }
+    pending.count = 0;
+    pending.unlock();
+
+    Midi::forceChannelOne (channelScratch, inputCopy);
+
+    arpInput.clear();
+    passThrough.clear();
+    for (const auto metadata : inputCopy)
+    {
+        const auto* data = metadata.data;
+        if (Midi::isNoteMessage (data[0]) || Midi::isController (data, metadata.numBytes, 64))
+            arpInput.addEvent (data, metadata.numBytes, metadata.samplePosition);
+        else
+            passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
+    }
+}
+
+void Processor::handleLearn()
+{
+    auto& learn = midiMap->learn.state;
+    if (! learn.learning.load())
+        return;
+
+    for (const auto metadata : arpInput)
+    {
+        if (Midi::isNoteOn (metadata.data, metadata.numBytes))
+        {
+            learn.learnedNote.store (metadata.data[1]);
+            learn.learning.store (false);
+            break;
+        }
+    }
+
+    // Only the key strokes are held back: releases and the pedal still reach the arpeggiator, so
+    // that nothing held before learning was armed stays stuck.
+    channelScratch.clear();
+    for (const auto metadata : arpInput)
+        if (! Midi::isNoteOn (metadata.data, metadata.numBytes))
+            channelScratch.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+    arpInput.swapWith (channelScratch);
+}
+
+int Processor::findPad (int note) const noexcept
+{
+    for (int k = 0; k < MIDIMap::numPads; ++k)
+        if (midiMap->assignments[(size_t) k].note.load() == note)
+            return k;
+    return -1;
+}
+
+void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    const auto n = audio.getNumSamples();
+    audio.clear();
+
+    currentEntry = slotRing.take();
+    jassert (currentEntry != nullptr); // construction published twice
+    if (currentEntry == nullptr)
+    {
+        midi.clear();
+        return;
+    }
+
+    stateRef->midiPlayer.bypassed.store (stateRef->bypassed);
+
+    updateClock (n);
+    const BlockView block (transportRecord);
+
+    takeInput (midi, block.count);
+    handleLearn();
+
+    blockOutput.clear();
+    segmentInput.clear();
+    int last = 0;
+
+    for (const auto metadata : arpInput)
+    {
+        const auto p = metadata.samplePosition;
+        if (Midi::isNoteOn (metadata.data, metadata.numBytes))
+        {
+            if (const auto pad = findPad (metadata.data[1]); pad >= 0)
+            {
+                stateRef->requestedSlot.store (pad);
+                renderSegment (blockOutput, last, p - last, block);
+                last = p;
+                continue;
+            }
+        }
+        segmentInput.addEvent (metadata.data, metadata.numBytes, p - last);
+    }
+    renderSegment (blockOutput, last, block.count - last, block);
+
+    Midi::addEventsWithOffset (blockOutput, passThrough, 0);
+    Midi::forceChannelOne (channelScratch, blockOutput);
+
+    // Copied rather than swapped: the host's buffer keeps its own storage and ours keep theirs.
+    midi.clear();
+    Midi::addEventsWithOffset (midi, blockOutput, 0);
+
+    if (pluginEdition)
+        return;
+
+    synthFeed.process (audio, midi,
+                       { stateRef->synthPreset.params, params->tune.parameter->get(), stateRef->bypassed,
+                         transportRecord.getTempo(), stateRef->outputLevel });
+}
+
+//==================================================================================================
+void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, const BlockView& block)
+{
+    if (length <= 0)
+        return;
+
+    const auto segment = block.part (start, length);
+    auto& player = stateRef->midiPlayer;
+    auto& entry = *currentEntry;
+    const auto playerActive = player.active.load();
+    const auto playerPlays = ! player.bypassed.load() && playerActive && player.playing.load() && segment.transport->isPlaying();
+
+    if (! playerPlays)
+    {
+        playerTracker.process (segmentInput, false, false);
+        liveTracker.process (segmentInput, true, false);
+    }
+    else
+    {
+        // The player is the chord source: the keyboard's notes of this segment are dropped.
+        segmentInput.clear();
+        liveTracker.process (segmentInput, false, false);
+
+        auto& notePlayer = midiPlayer.getNotePlayer();
+        notePlayer.render (segment, midiPlayer.takeSlot());
+        for (const auto metadata : notePlayer.getOutput())
+            if (metadata.samplePosition < length)
+                segmentInput.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+        playerTracker.process (segmentInput, true, true);
+    }
+
+    sustain.process (segmentInput);
+
+    const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
+    const auto amount = semitones + 12 * params->octave.parameter->get();
+    if (amount != transposer.amount)
+    {
+        transposer.amount = amount;
+        transposer.mappingChanged = true;
+    }
+    transposer.process (segmentInput);
+
+    const auto octaves = stateRef->octaveRange.range.load();
+    const auto low = 12 * octaves.low;
+    const auto high = 12 * octaves.high;
+    if (low != noteLimiter.low || high != noteLimiter.high)
+    {
+        noteLimiter.low = low;
+        noteLimiter.high = high;
+        noteLimiter.mappingChanged = true;
+    }
+    noteLimiter.process (segmentInput);
+
+    const auto q = params->quantize.parameter->getIndex();
+    entry.live->quantize.store (q >= 0 && q < (int) Params::quantizeBeats.size() ? Params::quantizeBeats[(size_t) q] : 1.0);
+
+    chord.range = { low, juce::jmax (low, high) };
+
+    arpOutput.clear();
+    stretchBuffer.clear();
+    int last = 0;
+    bool anyNote = false;
+    const auto retrigger = params->retrigger.parameter->get();
+
+    for (const auto metadata : segmentInput)
+    {
+        const auto* data = metadata.data;
+        const auto p = metadata.samplePosition;
+
+        if (! Midi::isNoteMessage (data[0]))
+        {
+            stretchBuffer.addEvent (data, metadata.numBytes, p - last);
+            continue;
+        }
+
+        const auto pressed = Midi::isNoteOn (data, metadata.numBytes);
+        if (pressed)
+            chord.press (data[1]);
+        else
+            chord.release (data[1]);
+
+        // A release that leaves other keys held keeps the map: the arpeggio goes on with the chord
+        // it had until a key is pressed or all are released.
+        if (playerActive || pressed || chord.isEmpty())
+            chord.rebuild();
+
+        if (retrigger && pressed)
+            stateRef->requestedSlot.store (entry.live->current.load());
+
+        renderPattern (arpOutput, last, p - last, segment);
+        anyNote = true;
+        last = p;
+    }
+    renderPattern (arpOutput, last, length - last, segment);
+
+    const auto arpOn = ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
+    outputSelector.select (arpOn, segmentInput, arpOutput, length, segmentResult);
+    segmentResult.swapWith (segmentInput);
+
+    if (anyNote)
+        chord.publish (stateRef->guiMapping);
+
+    Midi::addEventsWithOffset (output, segmentInput, start);
+    segmentInput.clear();
+}
+
+void Processor::renderPattern (juce::MidiBuffer& output, int start, int length, const BlockView& segment)
+{
+    if (length <= 0)
+        return;
+
+    const auto stretch = segment.part (start, length);
+    auto& entry = *currentEntry;
+
+    // A jump first drops the switch that was pending at the old position; a request made in the
+    // same stretch then still counts.
+    if (stretch.jumped)
+        controller.cancelPendingSwitch (*entry.live);
+
+    if (const auto requested = stateRef->requestedSlot.exchange (-1); requested >= 0)
+        controller.request (requested, stretch.transport->isPlaying(), entry);
+
+    controller.render (stretch, entry, stretchBuffer);
+    rowMapper.map (controller.getRendered(), chord.getRows(), stretchBuffer);
+
+    Midi::addEventsWithOffset (output, stretchBuffer, start);
+    stretchBuffer.clear();
+}
+} // namespace Kesh::Audio::Plugins::VelorinArp

@@ -1,0 +1,146 @@
+#include "plugin/editor/Editor.h"
+
+#include "framework/files/DevFlags.h"
+#include "framework/undo/Manager.h"
+#include "plugin/editor/CornerLnF.h"
+#include "plugin/editor/Window.h"
+#include "plugin/params/StateBase.h"
+#include "plugin/processor/ProcessorBase.h"
+
+namespace Kesh::Audio::Plugin
+{
+namespace
+{
+StateBase* stateOf(juce::AudioProcessor& processor)
+{
+    auto* base = dynamic_cast<ProcessorBase*>(&processor);
+    return base != nullptr ? base->getState() : nullptr;
+}
+} // namespace
+
+Editor::Editor(juce::AudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor(processorToEdit), processor(processorToEdit), state(stateOf(processorToEdit))
+{
+    addComponentListener(this);
+
+    if (state != nullptr && state->screen != nullptr)
+        initScreen(*state->screen);
+    else
+        undo = std::make_unique<Undo::Interface>();
+
+    debugWindow = std::make_unique<GenericDebugWindow>();
+    if (DevFlags::isSet(DevFlags::genericEditorFile))
+    {
+        // Closing it does nothing: it lives exactly as long as this editor.
+        debugWindow->window = std::make_unique<GenericWindow>(processor.getName(), juce::Colour(0xffffffff),
+                                                              juce::DocumentWindow::allButtons, processor, true);
+        debugWindow->window->setVisible(true);
+    }
+}
+
+Editor::~Editor()
+{
+    removeComponentListener(this);
+    setLookAndFeel(nullptr);
+    debugWindow.reset();
+    cornerLookAndFeel.reset();
+    undo.reset();
+    sizeListener.reset();
+}
+
+void Editor::initScreen(Presets::Screen& screen)
+{
+    if (screen.hasSizeLimits())
+        applySizeLimits(screen);
+
+    undo = std::make_unique<Undo::Manager>(*state);
+
+    setResizable(screen.isResizable(), screen.isResizable());
+
+    sizeListener = std::make_unique<Events::ValueListenerDetails::Listener<Dimensions<int>>>(
+        screen.dimensions, [this] { restoreSize(); }, true);
+
+    if (! screen.drawsResizeCorner())
+    {
+        cornerLookAndFeel = std::make_unique<CornerLnF>();
+        setLookAndFeel(cornerLookAndFeel.get());
+    }
+}
+
+void Editor::applySizeLimits(Presets::Screen& screen)
+{
+    if (screen.hasFixedAspectRatio())
+    {
+        const auto size = screen.getDefaultSize();
+        constrainer.setFixedAspectRatio(size.height > 0 ? juce::jmax(0.0, size.width / (double) size.height) : 0.0);
+    }
+
+    const auto maximum = screen.getMaximumSize();
+    if (maximum.width > 0 && maximum.height > 0)
+        constrainer.setMaximumSize(juce::jmax(maximum.width, constrainer.getMinimumWidth()),
+                                   juce::jmax(maximum.height, constrainer.getMinimumHeight()));
+
+    // setMinimumSize raises a maximum that lies below the new minimum.
+    const auto minimum = screen.getMinimumSize();
+    constrainer.setMinimumSize(minimum.width, minimum.height);
+
+    setConstrainer(&constrainer);
+}
+
+void Editor::restoreSize()
+{
+    if (state == nullptr || state->screen == nullptr)
+        return;
+
+    auto& screen = *state->screen;
+    if (screen.dimensions.width < 1 || screen.dimensions.height < 1)
+        screen.dimensions = screen.getDefaultSize();
+
+    setSize(screen.dimensions.width, screen.dimensions.height);
+}
+
+void Editor::paint(juce::Graphics& g)
+{
+    if (state != nullptr && state->screen != nullptr)
+    {
+        auto& screen = *state->screen;
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (std::abs(scale - screen.scale) >= 1.1920929e-7f)
+        {
+            screen.scale = scale;
+            screen.broadcaster();
+        }
+    }
+
+    g.fillAll(juce::Colour(0xff000000));
+}
+
+void Editor::componentMovedOrResized(juce::Component& component, bool, bool wasResized)
+{
+    if (&component != this || ! wasResized)
+        return;
+
+    // Re-applied as a whole: no edge counts as dragged, so the aspect ratio decides which side
+    // gives way. A correction lands here again and then passes unchanged.
+    constrainer.setBoundsForComponent(this, getBounds(), false, false, false, false);
+
+    if (state != nullptr && state->screen != nullptr)
+        state->screen->dimensions = { getWidth(), getHeight() };
+}
+
+void Editor::componentVisibilityChanged(juce::Component& component)
+{
+    if (&component == this)
+        restoreSize();
+}
+
+Undo::Interface& Editor::getUndoInterface()
+{
+    return *undo;
+}
+
+juce::DocumentWindow* Editor::getDebugWindow() const
+{
+    return debugWindow != nullptr ? debugWindow->window.get() : nullptr;
+}
+} // namespace Kesh::Audio::Plugin

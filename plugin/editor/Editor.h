@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/core/Dimensions.h"
+#include "framework/events/ValueListener.h"
+#include "framework/undo/Interface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace Kesh::Presets
+{
+class Screen;
+}
+
+namespace Kesh::Audio::Plugin
+{
+class CornerLnF;
+class GenericDebugWindow;
+class StateBase;
+
+// The shell around a processor's editor. It sizes itself from the state's screen record and writes
+// every new size back there, so the size travels with the host state; it owns the undo history the
+// editor's controls find through Undo::Holder; and with the developer switch "Generic.txt" it also
+// opens a window with the generic editor. Message thread only.
+class Editor : public juce::AudioProcessorEditor, public Undo::Holder, public juce::ComponentListener
+{
+public:
+    explicit Editor(juce::AudioProcessor& processor);
+    ~Editor() override;
+
+    // The screen set-up of a new editor: size limits, undo history, resizability, the stored size
+    // (at once and on every later change) and the hidden corner.
+    void initScreen(Presets::Screen& screen);
+    // Makes the constrainer follow the screen's aspect ratio and its minimum and maximum sizes.
+    void applySizeLimits(Presets::Screen& screen);
+
+    // Tells the screen when the display's pixel scale changed; fills the editor black.
+    void paint(juce::Graphics& g) override;
+    // Keeps a resize within the limits and stores the size in the screen.
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged(juce::Component& component) override;
+
+    Undo::Interface& getUndoInterface() override;
+
+    // The state of the processor; null for a processor without one.
+    StateBase* getState() const { return state; }
+    // The developer window with the generic editor; null unless the switch was on.
+    juce::DocumentWindow* getDebugWindow() const;
+
+    juce::ComponentBoundsConstrainer constrainer;
+
+protected:
+    juce::AudioProcessor& processor;
+    StateBase* state = nullptr;
+
+private:
+    // Takes the screen's stored size, or its default size (stored then) while none is stored.
+    void restoreSize();
+
+    std::unique_ptr<Events::ValueListenerDetails::Listener<Dimensions<int>>> sizeListener;
+    std::unique_ptr<Undo::Interface> undo;
+    std::unique_ptr<CornerLnF> cornerLookAndFeel;
+    std::unique_ptr<GenericDebugWindow> debugWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Editor)
+};
+} // namespace Kesh::Audio::Plugin

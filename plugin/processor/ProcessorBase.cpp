@@ -1,0 +1,144 @@
+#include "plugin/processor/ProcessorBase.h"
+
+#include "plugin/params/StateBase.h"
+
+namespace Kesh::Audio
+{
+ProcessorBase::ProcessorBase(const BusesProperties& buses) : juce::AudioProcessor(buses)
+{
+}
+
+ProcessorBase::~ProcessorBase() = default;
+
+juce::AudioProcessor::BusesProperties ProcessorBase::getDefaultBusesProperties()
+{
+    return BusesProperties()
+        .withInput("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+bool ProcessorBase::isPluginInstance() const
+{
+    return wrapperType != wrapperType_Undefined && wrapperType != wrapperType_Standalone;
+}
+
+const juce::String ProcessorBase::getName() const
+{
+    return isPluginInstance() ? "Velorin-Arp MIDI" : "Velorin-Arp";
+}
+
+void ProcessorBase::prepareToPlay(double, int)
+{
+}
+
+void ProcessorBase::releaseResources()
+{
+}
+
+void ProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // Restores the saved status on every way out, whatever process did to it.
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (state != nullptr)
+    {
+        const auto bypassed = static_cast<const juce::AudioProcessorParameter*>(state->bypass.parameter)->getValue() >= 0.5f;
+        state->bypassChanged = bypassed != state->bypassed;
+        state->bypassed = bypassed;
+    }
+
+    preProcess();
+    process(buffer, midi);
+}
+
+double ProcessorBase::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool ProcessorBase::acceptsMidi() const
+{
+    return true;
+}
+
+bool ProcessorBase::producesMidi() const
+{
+    return false;
+}
+
+bool ProcessorBase::isMidiEffect() const
+{
+    return isPluginInstance();
+}
+
+juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
+{
+    return state != nullptr ? state->bypass.parameter : nullptr;
+}
+
+juce::AudioProcessorEditor* ProcessorBase::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool ProcessorBase::hasEditor() const
+{
+    return true;
+}
+
+int ProcessorBase::getNumPrograms()
+{
+    return 1;
+}
+
+int ProcessorBase::getCurrentProgram()
+{
+    return 0;
+}
+
+void ProcessorBase::setCurrentProgram(int)
+{
+}
+
+const juce::String ProcessorBase::getProgramName(int)
+{
+    // Never empty: VST3 validation refuses a plug-in whose one program has no name.
+    return "Default";
+}
+
+void ProcessorBase::changeProgramName(int, const juce::String&)
+{
+}
+
+void ProcessorBase::getStateInformation(juce::MemoryBlock&)
+{
+}
+
+void ProcessorBase::setStateInformation(const void*, int)
+{
+}
+
+bool ProcessorBase::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto monoOrStereo = [](const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+
+    return monoOrStereo(input) && monoOrStereo(output)
+           && ! (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::mono());
+}
+
+void ProcessorBase::process(juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+}
+
+void ProcessorBase::preProcess()
+{
+}
+
+ParamList* ProcessorBase::getStateParams()
+{
+    return state != nullptr ? state->getStateParams() : nullptr;
+}
+} // namespace Kesh::Audio

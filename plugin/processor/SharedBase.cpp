@@ -1,0 +1,139 @@
+#include "plugin/processor/SharedBase.h"
+
+#include "framework/json/JsonFiles.h"
+#include "framework/json/Loader.h"
+#include "framework/json/Saver.h"
+#include "framework/singleton/Singleton.h"
+#include "framework/threads/Threads.h"
+#include "plugin/params/StateBase.h"
+#include "plugin/presets/Base.h"
+#include "plugin/state/PresetCacher.h"
+#include "plugin/state/PresetTask.h"
+#include "plugin/state/StateBlob.h"
+
+namespace Kesh::Audio::Plugin
+{
+namespace
+{
+constexpr const char* flatParamsKey = "FlatParams";
+} // namespace
+
+SharedBase::SharedBase(const BusesProperties& buses) : ProcessorBase(buses)
+{
+    // Made now, on the constructing thread, so that no host thread has to create it later.
+    PresetTask::get();
+
+    if (isPluginInstance())
+        presetCacher = std::make_unique<PresetCacher>(*this, [this] { return captureState(); });
+}
+
+SharedBase::~SharedBase()
+{
+    cancelPendingLoad();
+}
+
+void SharedBase::cancelPendingLoad()
+{
+    // Not created here: a processor deleted after shutdown has nothing waiting.
+    if (auto* task = Singleton::getInstanceWithoutCreating<PresetTask>())
+        task->cancel(this);
+}
+
+nlohmann::json SharedBase::captureState()
+{
+    PresetTask::get().runPending(this);
+    return createStateJson(*this);
+}
+
+void SharedBase::getStateInformation(juce::MemoryBlock& dest)
+{
+    if (state == nullptr || statePreset == nullptr)
+        return;
+
+    if (presetCacher != nullptr && ! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        auto document = presetCacher->read();
+        document[flatParamsKey] = createFlatParams(getParameters());
+        copyJsonToBinary(Json::toText(document, 0), dest);
+        return;
+    }
+
+    juce::String text;
+    Threads::callOnMessageThreadAndBlock([this, &text] { text = Json::toText(captureState(), 0); });
+    copyJsonToBinary(text, dest);
+}
+
+void SharedBase::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (state == nullptr || statePreset == nullptr)
+        return;
+
+    auto document = readJsonFromBinary(data, sizeInBytes);
+    if (! document.is_object())
+        return;
+
+    applyFlatParams(getParameters(), document);
+
+    // On every thread, not only host threads: a host thread asking right after a restore on the
+    // message thread must not get the state from before it.
+    if (presetCacher != nullptr)
+        presetCacher->store(document);
+
+    PresetTask::get().run(this, [this, document] { loadStateJson(*this, document); });
+}
+
+nlohmann::json SharedBase::createStateJson(juce::AudioProcessor& processor)
+{
+    auto* shared = dynamic_cast<SharedBase*>(&processor);
+    if (shared == nullptr || shared->statePreset == nullptr)
+        return nullptr;
+
+    Json::Saver saver({ ReflectorBase::instanceMode, ReflectorBase::hostStatePurpose });
+    shared->statePreset->reflect(saver);
+    auto document = saver.getJson();
+    document[flatParamsKey] = createFlatParams(processor.getParameters());
+    return document;
+}
+
+nlohmann::json SharedBase::createFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    nlohmann::json flat;
+    for (auto* parameter : parameters)
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            flat[hosted->getParameterID().toStdString()] = (double) hosted->getValue();
+    return flat;
+}
+
+void SharedBase::applyFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document)
+{
+    const auto flat = document.find(flatParamsKey);
+    if (flat == document.end() || ! flat->is_object())
+        return;
+
+    for (auto* parameter : parameters)
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
+        if (hosted == nullptr)
+            continue;
+        const auto member = flat->find(hosted->getParameterID().toStdString());
+        if (member == flat->end())
+            continue;
+        if (member->is_boolean())
+            parameter->setValue(member->get<bool>() ? 1.0f : 0.0f);
+        else if (member->is_number())
+            parameter->setValue(member->get<float>());
+    }
+}
+
+void SharedBase::loadStateJson(juce::AudioProcessor& processor, const nlohmann::json& document)
+{
+    auto* shared = dynamic_cast<SharedBase*>(&processor);
+    if (shared == nullptr || shared->statePreset == nullptr || ! Json::hasContent(document))
+        return;
+
+    // The loader reads a document it may touch; the caller's stays as it was.
+    auto copy = document;
+    Json::Loader loader({ ReflectorBase::instanceMode, ReflectorBase::hostStatePurpose }, copy);
+    shared->statePreset->reflect(loader);
+}
+} // namespace Kesh::Audio::Plugin

@@ -1,0 +1,124 @@
+#include "tests/audio/wavetable/WavetableTestSupport.h"
+
+#include "audio/wavetable/Oscillator.h"
+#include "audio/wavetable/TableReader.h"
+
+#include <gtest/gtest.h>
+
+namespace Kesh::Audio::WavetableSynth::Testing
+{
+namespace
+{
+TEST(WavetableOscillator, TheCubicReadClampsAtTheEndsOfTheTable)
+{
+    const float table[] = { 1.0f, 2.0f, 4.0f, 8.0f, 16.0f };
+    // Phase 0 is the first sample, phase 1 the last; between 1 and 1.5 the last, above that 0.
+    EXPECT_FLOAT_EQ(readCubic(table, 5, 0.0), 1.0f);
+    EXPECT_FLOAT_EQ(readCubic(table, 5, 0.5), 4.0f);
+    EXPECT_FLOAT_EQ(readCubic(table, 5, 1.0), 16.0f);
+    EXPECT_FLOAT_EQ(readCubic(table, 5, 1.5), 16.0f);
+    EXPECT_FLOAT_EQ(readCubic(table, 5, 1.6), 0.0f);
+    // Just below phase 1: between samples 3 and 4 with sample 4 repeated as p3.
+    const auto t = 0.9;
+    const auto x = (float) (t * 4 - 3);
+    const auto expected = 0.5f * (2 * 8.0f + (16.0f - 4.0f) * x + (2 * 4.0f - 5 * 8.0f + 4 * 16.0f - 16.0f) * x * x
+                                  + (16.0f - 4.0f + 3 * (8.0f - 16.0f)) * x * x * x);
+    EXPECT_NEAR(readCubic(table, 5, t), expected, 1e-5f);
+    // Near phase 0 the first sample stands in for the one before it.
+    const auto y = (float) (0.1 * 4);
+    EXPECT_NEAR(readCubic(table, 5, 0.1),
+                0.5f * (2 * 1.0f + (2.0f - 1.0f) * y + (2 * 1.0f - 5 * 1.0f + 4 * 2.0f - 4.0f) * y * y + (4.0f - 1.0f + 3 * (1.0f - 2.0f)) * y * y * y),
+                1e-5f);
+    EXPECT_EQ(readCubic(table, 0, 0.3), 0.0f);
+}
+
+TEST(WavetableOscillator, ChannelsReadTheTableChannelOfTheSameIndexModuloItsCount)
+{
+    juce::AudioBuffer<float> stereo(2, 3);
+    for (int n = 0; n < 3; ++n)
+    {
+        stereo.setSample(0, n, 1.0f);
+        stereo.setSample(1, n, 2.0f);
+    }
+    juce::AudioBuffer<float> mono(1, 3);
+    mono.clear();
+    mono.setSample(0, 0, 5.0f);
+    const double phases[] = { 0.0, 0.0 };
+
+    juce::AudioBuffer<float> one(1, 2);
+    readTable(stereo, phases, one, 2);
+    EXPECT_EQ(one.getSample(0, 1), 1.0f);
+
+    juce::AudioBuffer<float> two(2, 2);
+    readTable(mono, phases, two, 2);
+    EXPECT_EQ(two.getSample(0, 0), 5.0f);
+    EXPECT_EQ(two.getSample(1, 0), 5.0f);
+
+    juce::AudioBuffer<float> empty;
+    two.setSample(0, 0, 3.0f);
+    readTable(empty, phases, two, 2);
+    EXPECT_EQ(two.getMagnitude(0, 2), 0.0f);
+}
+
+TEST(WavetableOscillator, OctavesAndSemitonesShiftTheVoiceFrequency)
+{
+    EXPECT_NEAR(Oscillator::frequencyFor(440.0f, -1, 12), 440.0f, 0.01f);
+    EXPECT_NEAR(Oscillator::frequencyFor(440.0f, 1, 0), 880.0f, 0.01f);
+    EXPECT_NEAR(Oscillator::frequencyFor(300.0f, 0, -12), 150.0f, 0.01f);
+    EXPECT_NEAR(Oscillator::frequencyFor(300.0f, -3, 7), 300.0f / 8.0f * std::pow(2.0f, 7.0f / 12.0f), 0.01f);
+}
+
+TEST(WavetableOscillator, UnisonCopiesDetuneAndPanBySpread)
+{
+    std::array<Oscillator::CopySetting, 2> copies;
+    ASSERT_EQ(Oscillator::copiesFor(440.0f, 1, 1.0f, copies), 1);
+    EXPECT_FLOAT_EQ(copies[0].frequency, 440.0f);
+    EXPECT_FLOAT_EQ(copies[0].pan, 0.5f);
+    EXPECT_FLOAT_EQ(copies[0].gain, 1.0f);
+
+    struct Case
+    {
+        float spread;
+        double cents;
+        float pan0;
+        float pan1;
+    };
+    for (const auto& c : { Case { 0.0f, 1.0, 0.5f, 0.5f }, Case { 0.5f, 5.5, 0.25f, 0.75f }, Case { 1.0f, 10.0, 0.0f, 1.0f } })
+    {
+        ASSERT_EQ(Oscillator::copiesFor(440.0f, 2, c.spread, copies), 2);
+        EXPECT_NEAR(copies[0].frequency, 440.0 * std::pow(2.0, -c.cents / 1200.0), 0.002) << c.spread;
+        EXPECT_NEAR(copies[1].frequency, 440.0 * std::pow(2.0, c.cents / 1200.0), 0.002) << c.spread;
+        EXPECT_FLOAT_EQ(copies[0].pan, c.pan0);
+        EXPECT_FLOAT_EQ(copies[1].pan, c.pan1);
+        EXPECT_FLOAT_EQ(copies[0].gain, 0.5f);
+        EXPECT_FLOAT_EQ(copies[1].gain, 0.5f);
+    }
+}
+
+TEST(WavetableOscillator, ASingleCopyIsCentredWithEqualPowerAndAdvancesOnlyTheFirstPhase)
+{
+    Params params;
+    auto& group = params.oscillators[0];
+    setPlain(*group.type.parameter, (float) positionOf("Basics - Saw.wav"));
+    SampleList::getInstance().loadTables();
+
+    Oscillator oscillator;
+    oscillator.prepare(2, 256, sampleRate);
+    oscillator.startNote(1, 0.5f);
+
+    juce::AudioBuffer<float> scratch(2, 256);
+    scratch.clear();
+    oscillator.render(scratch, 256, group, 400.0f);
+
+    EXPECT_NEAR(oscillator.getCopy(0).phase, std::fmod(256 * 400.0 / sampleRate, 1.0), 1e-5);
+    EXPECT_EQ(oscillator.getCopy(1).phase, 0.0);
+    const auto* table = SampleList::getInstance().getTable(group.type.parameter->getIndex());
+    for (int n = 0; n < 256; n += 17)
+    {
+        const auto phase = oscillator.getCopy(0).phaseList[(size_t) n];
+        const auto raw = readCubic(table->getReadPointer(0), table->getNumSamples(), phase);
+        EXPECT_NEAR(scratch.getSample(0, n), raw * 0.70710678f, 1e-5f) << n;
+    }
+}
+} // namespace
+} // namespace Kesh::Audio::WavetableSynth::Testing

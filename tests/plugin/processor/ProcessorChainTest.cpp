@@ -1,0 +1,211 @@
+#include "tests/plugin/processor/ShellFixture.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Kesh::Testing::Shell;
+using Kesh::Testing::AllocationCounter;
+using Wrapper = juce::AudioProcessor::WrapperType;
+
+constexpr unsigned flushToZeroBits = 0x8040;
+
+void runBlock(juce::AudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+}
+
+TEST(ProcessorChain, HostSeesTheStateListAsForwardingParametersWithGroupedIdsAndNames)
+{
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_Undefined);
+
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+    };
+    const Expected expected[] = { { "Gain", "Gain" }, { "Mode", "Mode" }, { "OSC-1-Enable", "OSC 1 Enable" }, { "OSC-1-Level", "OSC 1 Level" } };
+
+    const auto& parameters = processor->getParameters();
+    ASSERT_EQ(parameters.size(), (int) std::size(expected));
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* hosted = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameters[i]);
+        ASSERT_NE(hosted, nullptr) << "host ids come only from AudioProcessorParameterWithID";
+        EXPECT_EQ(hosted->getParameterID(), expected[i].id);
+        EXPECT_EQ(hosted->getName(100), expected[i].name);
+        EXPECT_EQ(hosted->getParameterIndex(), i);
+    }
+
+    const auto groups = processor->getParameterTree().getSubgroups(false);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0]->getID(), "OSC-1");
+    EXPECT_EQ(groups[0]->getName(), "OSC 1");
+    const auto grouped = groups[0]->getParameters(false);
+    ASSERT_EQ(grouped.size(), 2);
+    EXPECT_EQ(grouped[0], parameters[2]);
+    EXPECT_EQ(grouped[1], parameters[3]);
+
+    // Bypass is reached only through the bypass query.
+    auto* bypass = processor->getBypassParameter();
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_EQ(bypass, processor->testState().bypass.parameter);
+    EXPECT_FALSE(parameters.contains(bypass));
+    EXPECT_EQ(processor->getStateParams(), &processor->testState().params);
+    EXPECT_EQ(processor->testState().processor, processor.get());
+}
+
+TEST(ProcessorChain, DeliverableFollowsTheWrapperThatMadeTheProcessor)
+{
+    struct Case
+    {
+        Wrapper type;
+        const char* name;
+        bool midiEffect;
+        bool cache;
+    };
+    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_Undefined, "Velorin-Arp", false, false },
+                           Case { juce::AudioProcessor::wrapperType_Standalone, "Velorin-Arp", false, false },
+                           Case { juce::AudioProcessor::wrapperType_VST3, "Velorin-Arp MIDI", true, true },
+                           Case { juce::AudioProcessor::wrapperType_LV2, "Velorin-Arp MIDI", true, true } })
+    {
+        SCOPED_TRACE(juce::AudioProcessor::getWrapperTypeDescription(c.type));
+        auto processor = makeProcessor(c.type);
+        EXPECT_EQ(processor->getName(), c.name);
+        EXPECT_EQ(processor->isMidiEffect(), c.midiEffect);
+        EXPECT_EQ(processor->usesStateCache(), c.cache);
+        EXPECT_TRUE(processor->acceptsMidi());
+        EXPECT_FALSE(processor->producesMidi());
+        EXPECT_FALSE(processor->getProgramName(0).isEmpty());
+    }
+}
+
+TEST(ProcessorChain, BypassLatchesAtOneHalfAndFlagsOnlyTheBlockOfTheChange)
+{
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_Undefined);
+    auto* bypass = processor->getBypassParameter();
+
+    struct Case
+    {
+        float value;
+        bool bypassed;
+        bool changed;
+    };
+    const Case cases[] = { { 0.0f, false, false }, { 0.5f, true, true }, { 0.5f, true, false }, { 0.4999f, false, true },
+                           { 0.4999f, false, false }, { 1.0f, true, true }, { 0.0f, false, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        bypass->setValue(c.value);
+        processor->numRecords = 0;
+        runBlock(*processor);
+        EXPECT_EQ(processor->testState().bypassed, c.bypassed);
+        EXPECT_EQ(processor->testState().bypassChanged, c.changed);
+        // Latched before the hooks run.
+        ASSERT_EQ(processor->numRecords, 2);
+        EXPECT_EQ(processor->records[0].bypassed, c.bypassed);
+        EXPECT_EQ(processor->records[0].bypassChanged, c.changed);
+    }
+}
+
+TEST(ProcessorChain, BlockRunsPreProcessThenProcessUnderTheDenormalGuardAndRestoresTheStatus)
+{
+#if ! defined(__SSE__)
+    GTEST_SKIP() << "reads the x86 control and status word";
+#endif
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_Undefined);
+    const auto before = readFpStatus();
+    ASSERT_EQ(before & flushToZeroBits, 0) << "the test thread starts without flush-to-zero";
+
+    // Rounding toward zero with every exception masked: something process would never leave.
+    processor->statusToLeave = 0x7f80;
+    runBlock(*processor);
+
+    ASSERT_EQ(processor->numRecords, 2);
+    EXPECT_EQ(processor->records[0].step, Step::preProcess);
+    EXPECT_EQ(processor->records[1].step, Step::process);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(processor->records[i].fpStatus & flushToZeroBits, flushToZeroBits);
+    EXPECT_EQ(readFpStatus(), before);
+}
+
+TEST(ProcessorChain, ProcessorWithoutStateStillRunsItsHooks)
+{
+    struct Bare : ProcessorBase
+    {
+        void preProcess() override { ++pre; }
+        void process(juce::AudioBuffer<float>&, juce::MidiBuffer&) override { processed += pre; }
+        int pre = 0;
+        int processed = 0;
+    };
+    Bare bare;
+    runBlock(bare);
+    runBlock(bare);
+    EXPECT_EQ(bare.pre, 2);
+    EXPECT_EQ(bare.processed, 1 + 2);
+    EXPECT_EQ(bare.getBypassParameter(), nullptr);
+    EXPECT_EQ(bare.getStateParams(), nullptr);
+
+    // No state: nothing to give, the block stays as it was.
+    juce::MemoryBlock block("keep", 4);
+    bare.getStateInformation(block);
+    EXPECT_EQ(block, juce::MemoryBlock("keep", 4));
+}
+
+TEST(ProcessorChain, BlockSequenceAllocatesNothing)
+{
+    KESH_REQUIRE_ALLOCATION_HOOK();
+
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_VST3);
+    processor->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(1504);
+    auto* bypass = processor->getBypassParameter();
+
+    AllocationCounter counter;
+    for (int block = 0; block < 200; ++block)
+    {
+        bypass->setValue(block % 3 == 0 ? 1.0f : 0.0f);
+        processor->processBlock(buffer, midi);
+    }
+    EXPECT_EQ(counter.getAllocations(), 0);
+    EXPECT_EQ(counter.getDeallocations(), 0);
+}
+
+TEST(ProcessorChain, BusLayoutsAreMonoOrStereoButNeverStereoIntoMono)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        const char* name;
+        juce::Array<Set> inputs;
+        juce::Array<Set> outputs;
+        bool supported;
+    };
+    const Case cases[] = {
+        { "mono to mono", { Set::mono() }, { Set::mono() }, true },
+        { "mono to stereo", { Set::mono() }, { Set::stereo() }, true },
+        { "stereo to stereo", { Set::stereo() }, { Set::stereo() }, true },
+        { "stereo to mono", { Set::stereo() }, { Set::mono() }, false },
+        { "quad in", { Set::quadraphonic() }, { Set::stereo() }, false },
+        { "5.1 out", { Set::stereo() }, { Set::create5point1() }, false },
+        { "no input bus", {}, { Set::stereo() }, false },
+        { "no output bus", { Set::stereo() }, {}, false },
+        { "disabled input", { Set::disabled() }, { Set::stereo() }, false },
+    };
+
+    ProcessorBase processor;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = c.inputs;
+        layout.outputBuses = c.outputs;
+        EXPECT_EQ(processor.isBusesLayoutSupported(layout), c.supported) << c.name;
+    }
+}
+} // namespace

@@ -1,0 +1,348 @@
+#include "framework/json/JsonFiles.h"
+#include "plugin/state/PresetCacher.h"
+#include "plugin/state/PresetTask.h"
+#include "plugin/state/StateBlob.h"
+#include "tests/plugin/processor/ShellFixture.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace
+{
+using namespace Kesh::Testing::Shell;
+using namespace Kesh::Audio::Plugin;
+using Kesh::Testing::pumpMessages;
+using Kesh::Testing::pumpUntil;
+
+constexpr auto plugIn = juce::AudioProcessor::wrapperType_VST3;
+constexpr auto standalone = juce::AudioProcessor::wrapperType_Undefined;
+
+juce::MemoryBlock blobFor(const nlohmann::json& document)
+{
+    juce::MemoryBlock block;
+    copyJsonToBinary(Kesh::Json::toText(document, 0), block);
+    return block;
+}
+
+nlohmann::json documentOf(const juce::MemoryBlock& block)
+{
+    return readJsonFromBinary(block.getData(), (int) block.getSize());
+}
+
+void setState(juce::AudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation(block.getData(), (int) block.getSize());
+}
+
+// Runs f on a thread of its own, like a host thread, while this (the message) thread does not run
+// its loop. Fails instead of hanging when f waits for the message thread.
+template <typename F>
+void onHostThreadWhileMessageThreadIsBusy(F&& f)
+{
+    auto done = std::async(std::launch::async, std::forward<F>(f));
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the host thread waited for the busy message thread";
+        while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            pumpMessages(10);
+    }
+    done.get();
+}
+
+float valueOf(juce::AudioProcessor& processor, const char* id)
+{
+    return hostParameter(processor, id).getValue();
+}
+
+// A saved state of a processor holding these values.
+juce::MemoryBlock savedState(float gain, const char* mode, const char* notes)
+{
+    auto source = makeProcessor(standalone);
+    hostParameter(*source, "Gain").setValue(gain);
+    auto& modeParameter = hostParameter(*source, "Mode");
+    modeParameter.setValue(modeParameter.getValueForText(mode));
+    source->testState().notes = notes;
+    juce::MemoryBlock block;
+    source->getStateInformation(block);
+    return block;
+}
+
+TEST(HostState, RestoreOnTheMessageThreadAppliesFlatValuesAndTreeAtOnce)
+{
+    const auto block = savedState(0.8f, "C", "restored");
+    for (const auto type : { standalone, plugIn })
+    {
+        auto processor = makeProcessor(type);
+        setState(*processor, block);
+        EXPECT_FLOAT_EQ(valueOf(*processor, "Gain"), 0.8f);
+        EXPECT_EQ(hostParameter(*processor, "Mode").getCurrentValueAsText(), "C");
+        EXPECT_EQ(processor->testState().notes, "restored");
+        EXPECT_EQ(processor->testState().loads, 1);
+
+        juce::MemoryBlock again;
+        processor->getStateInformation(again);
+        EXPECT_EQ(documentOf(again), documentOf(block)) << "a restored state saves as it was";
+    }
+}
+
+TEST(HostState, RestoreFromAHostThreadAppliesFlatValuesNowAndTheTreeAtTheNextTick)
+{
+    for (const auto type : { standalone, plugIn })
+    {
+        auto processor = makeProcessor(type);
+        const auto block = savedState(0.6f, "B", "from host");
+
+        onHostThreadWhileMessageThreadIsBusy([&] { setState(*processor, block); });
+        EXPECT_FLOAT_EQ(valueOf(*processor, "Gain"), 0.6f);
+        EXPECT_EQ(processor->testState().notes, "none") << "the tree waits for the message thread";
+
+        EXPECT_TRUE(pumpUntil([&] { return processor->testState().notes == "from host"; }, 1000));
+        EXPECT_EQ(hostParameter(*processor, "Mode").getCurrentValueAsText(), "B");
+    }
+}
+
+TEST(HostState, OfTwoQuickHostRestoresOnlyTheNewerTreeIsLoaded)
+{
+    auto processor = makeProcessor(plugIn);
+    // The first sets only Gain, the second only Mode: both flat steps must have run.
+    const auto first = blobFor({ { "FlatParams", { { "Gain", 0.4 } } }, { "Notes", "first" } });
+    const auto second = blobFor({ { "FlatParams", { { "Mode", 1.0 } } }, { "Notes", "second" } });
+
+    onHostThreadWhileMessageThreadIsBusy([&] {
+        setState(*processor, first);
+        setState(*processor, second);
+    });
+    EXPECT_FLOAT_EQ(valueOf(*processor, "Gain"), 0.4f);
+    EXPECT_FLOAT_EQ(valueOf(*processor, "Mode"), 1.0f);
+
+    pumpMessages(50);
+    EXPECT_EQ(processor->testState().notes, "second");
+    EXPECT_EQ(processor->testState().loads, 1);
+}
+
+TEST(HostState, RestoresOfTwoInstancesWithinOneTickAreBothLoaded)
+{
+    auto a = makeProcessor(plugIn);
+    auto b = makeProcessor(plugIn);
+    onHostThreadWhileMessageThreadIsBusy([&] {
+        setState(*a, blobFor({ { "Notes", "for a" } }));
+        setState(*b, blobFor({ { "Notes", "for b" } }));
+    });
+    pumpMessages(50);
+    EXPECT_EQ(a->testState().notes, "for a");
+    EXPECT_EQ(b->testState().notes, "for b");
+}
+
+TEST(HostState, HostThreadReadsWhileTheMessageThreadIsBusyNeverWait)
+{
+    auto processor = makeProcessor(plugIn);
+    const auto block = savedState(0.2f, "B", "cached");
+
+    juce::MemoryBlock beforeAnyRefresh, afterRestore;
+    onHostThreadWhileMessageThreadIsBusy([&] {
+        processor->getStateInformation(beforeAnyRefresh);
+        setState(*processor, block);
+        // Changed after the restore: the answer carries current flat values.
+        hostParameter(*processor, "OSC-1-Level").setValue(0.9f);
+        processor->getStateInformation(afterRestore);
+    });
+
+    // Before the first refresh the cache holds nothing but what is always fresh.
+    const auto initial = documentOf(beforeAnyRefresh);
+    ASSERT_TRUE(initial.is_object());
+    EXPECT_EQ(initial.size(), 1u);
+    EXPECT_EQ(initial["FlatParams"].size(), 4u);
+
+    auto expected = documentOf(block);
+    expected["FlatParams"]["OSC-1-Level"] = (double) valueOf(*processor, "OSC-1-Level");
+    EXPECT_EQ(documentOf(afterRestore), expected);
+}
+
+TEST(HostState, StandaloneCaptureFromAnotherThreadRunsOnTheMessageThread)
+{
+    auto processor = makeProcessor(standalone);
+    processor->testState().notes = "captured";
+    juce::MemoryBlock block;
+    auto done = std::async(std::launch::async, [&] { processor->getStateInformation(block); });
+    EXPECT_TRUE(pumpUntil([&] { return done.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 5000));
+    done.get();
+    EXPECT_EQ(documentOf(block)["Notes"], "captured");
+}
+
+TEST(HostState, StateRequestRunsARestoreQueuedJustBefore)
+{
+    for (const auto type : { standalone, plugIn })
+    {
+        auto processor = makeProcessor(type);
+        const auto block = savedState(0.5f, "C", "queued");
+        onHostThreadWhileMessageThreadIsBusy([&] { setState(*processor, block); });
+        ASSERT_TRUE(PresetTask::get().hasPending(processor.get()));
+
+        // The message thread asks before the next tick.
+        juce::MemoryBlock answer;
+        processor->getStateInformation(answer);
+        EXPECT_EQ(documentOf(answer)["Notes"], "queued");
+        EXPECT_EQ(processor->testState().notes, "queued");
+        EXPECT_FALSE(PresetTask::get().hasPending(processor.get()));
+
+        pumpMessages(30);
+        EXPECT_EQ(processor->testState().notes, "queued");
+        EXPECT_EQ(processor->testState().loads, 1);
+    }
+}
+
+TEST(HostState, FlatParamsTakeNumbersAndBoolsAndIgnoreEverythingElse)
+{
+    auto processor = makeProcessor(standalone);
+    hostParameter(*processor, "OSC-1-Level").setValue(0.7f);
+    const auto level = valueOf(*processor, "OSC-1-Level");
+    hostParameter(*processor, "Gain").setValue(1.0f);
+
+    setState(*processor, blobFor({ { "FlatParams",
+                                      { { "OSC-1-Enable", true },
+                                        { "Gain", false },
+                                        { "Mode", 1 },
+                                        { "OSC-1-Level", "0.1" },
+                                        { "Nobody", 0.5 },
+                                        { "Bypass", 1.0 } } } }));
+    EXPECT_EQ(valueOf(*processor, "OSC-1-Enable"), 1.0f);
+    EXPECT_EQ(valueOf(*processor, "Gain"), 0.0f);
+    EXPECT_EQ(valueOf(*processor, "Mode"), 1.0f);
+    EXPECT_EQ(valueOf(*processor, "OSC-1-Level"), level) << "a text member leaves its parameter";
+    EXPECT_EQ(processor->getBypassParameter()->getValue(), 0.0f) << "bypass is no host parameter";
+
+    // Without a usable "FlatParams" only the flat step is skipped.
+    setState(*processor, blobFor({ { "FlatParams", { 1, 2 } }, { "Notes", "tree only" } }));
+    EXPECT_EQ(valueOf(*processor, "Gain"), 0.0f);
+    EXPECT_EQ(processor->testState().notes, "tree only");
+}
+
+TEST(HostState, LoadTellsTheHostEverythingChanged)
+{
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged && details.parameterInfoChanged && details.programChanged
+                && details.nonParameterStateChanged)
+                ++notices;
+        }
+        int notices = 0;
+    } host;
+
+    auto processor = makeProcessor(plugIn);
+    processor->addListener(&host);
+    setState(*processor, blobFor({ { "Notes", "x" } }));
+    EXPECT_EQ(host.notices, 1);
+    // An empty object loads nothing and so tells nothing.
+    setState(*processor, blobFor(nlohmann::json::object()));
+    EXPECT_EQ(host.notices, 1);
+    processor->removeListener(&host);
+}
+
+TEST(HostState, CacheRefreshFollowsEditsWithinASecond)
+{
+    auto processor = makeProcessor(plugIn);
+    processor->testState().notes = "edited";
+    // A parameter change reaching the processor's listeners asks for a refresh.
+    hostParameter(*processor, "Mode").setValueNotifyingHost(0.5f);
+
+    const auto cachedNotes = [&] {
+        juce::MemoryBlock block;
+        std::thread([&] { processor->getStateInformation(block); }).join();
+        return documentOf(block)["Notes"];
+    };
+    EXPECT_TRUE(pumpUntil([&] { return cachedNotes() == "edited"; }, 3000));
+}
+
+TEST(HostState, ProcessorDeletedWithARestoreWaitingLoadsNothing)
+{
+    auto processor = makeProcessor(plugIn);
+    const auto* address = processor.get();
+    onHostThreadWhileMessageThreadIsBusy([&] { setState(*processor, blobFor({ { "Notes", "late" } })); });
+    ASSERT_TRUE(PresetTask::get().hasPending(address));
+    processor.reset();
+    EXPECT_FALSE(PresetTask::get().hasPending(address));
+    pumpMessages(30);
+}
+
+TEST(HostState, HostThreadsSavingAndRestoringWhileTheMessageThreadEditsNeitherWaitNorBreak)
+{
+    auto processor = makeProcessor(plugIn);
+    const auto blockA = savedState(0.1f, "A", "a");
+    const auto blockB = savedState(0.9f, "C", "b");
+    std::atomic<bool> stop { false };
+    std::atomic<int> badAnswers { 0 };
+
+    auto host = std::async(std::launch::async, [&] {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            setState(*processor, i % 2 == 0 ? blockA : blockB);
+            juce::MemoryBlock answer;
+            processor->getStateInformation(answer);
+            const auto document = documentOf(answer);
+            if (! document.is_object() || ! document["FlatParams"].is_object())
+                ++badAnswers;
+        }
+    });
+
+    // The message thread edits, refreshes the cache and runs the deferred loads meanwhile.
+    const auto end = juce::Time::getMillisecondCounter() + 400;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        hostParameter(*processor, "OSC-1-Level").setValueNotifyingHost(0.3f);
+        processor->getPresetCacher()->refresh();
+        pumpMessages(5);
+    }
+    stop = true;
+    EXPECT_EQ(host.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    host.get();
+    EXPECT_EQ(badAnswers.load(), 0);
+
+    pumpMessages(30);
+    EXPECT_TRUE(processor->testState().notes == "a" || processor->testState().notes == "b");
+}
+
+// The cache on its own: one reader holding entries between reads, stores in between.
+TEST(PresetCacher, ReaderAlwaysGetsTheNewestStoredDocument)
+{
+    ProcessorBase processor;
+    PresetCacher cacher(processor, [] { return nlohmann::json(); });
+    EXPECT_TRUE(cacher.read().is_null());
+
+    for (const int storesPerRead : { 1, 2, 3, 4, 5, 7 })
+    {
+        SCOPED_TRACE(storesPerRead);
+        for (int round = 0; round < 12; ++round)
+        {
+            nlohmann::json last;
+            for (int i = 0; i < storesPerRead; ++i)
+            {
+                last = { { "round", round }, { "store", i } };
+                cacher.store(last);
+            }
+            ASSERT_EQ(cacher.read(), last);
+            ASSERT_EQ(cacher.read(), last) << "nothing new: the same document again";
+        }
+    }
+}
+
+TEST(PresetCacher, CaptureOverlappingARestoreDoesNotHideIt)
+{
+    ProcessorBase processor;
+    PresetCacher* self = nullptr;
+    PresetCacher cacher(processor, [&] {
+        // A host restore lands while the message thread captures the older state.
+        self->store({ { "Notes", "restored" } });
+        return nlohmann::json { { "Notes", "older" } };
+    });
+    self = &cacher;
+    cacher.refresh();
+    EXPECT_EQ(cacher.read(), nlohmann::json({ { "Notes", "restored" } }));
+}
+} // namespace

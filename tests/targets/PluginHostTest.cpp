@@ -1,0 +1,344 @@
+// The built bundles loaded by JUCE's own plug-in hosting, as a host application loads them: the
+// VST3 bundle by its absolute path, the LV2 plug-in by its URI from the bundle's folder.
+
+#include "tests/support/MessageLoop.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Kesh::Testing::pumpMessages;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+std::string formatName(const testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "VST3" : "LV2";
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+
+    if (format == Format::vst3)
+    {
+        juce::VST3PluginFormat vst3;
+        vst3.findAllTypesForFile(found, VELORIN_VST3_BUNDLE);
+        if (! found.isEmpty())
+            instance = vst3.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
+    }
+    else
+    {
+        // One world per process would be enough; the format keeps the bundles it loaded.
+        static juce::LV2PluginFormat lv2;
+        lv2.searchPathsForPlugins(juce::FileSearchPath(juce::File(VELORIN_LV2_BUNDLE).getParentDirectory().getFullPathName()),
+                                  false, false);
+        lv2.findAllTypesForFile(found, VELORIN_LV2_URI);
+        if (! found.isEmpty())
+            instance = lv2.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
+    }
+
+    EXPECT_FALSE(found.isEmpty()) << "plug-in not found";
+    EXPECT_NE(instance, nullptr) << error;
+    return instance;
+}
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName(100) == name)
+            return parameter;
+    return nullptr;
+}
+
+// The plug-in's parameters by name (the host's emulated controller parameters excluded).
+std::map<juce::String, float> parameterValues(juce::AudioPluginInstance& plugin)
+{
+    std::map<juce::String, float> values;
+    for (auto* parameter : plugin.getParameters())
+        if (! parameter->getName(100).startsWith("MIDI CC"))
+            values[parameter->getName(100)] = parameter->getValue();
+    return values;
+}
+
+void setPlain(juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+{
+    auto* parameter = findParameter(plugin, name);
+    ASSERT_NE(parameter, nullptr) << name;
+    parameter->setValueNotifyingHost(normalised);
+}
+
+// Runs a few silent blocks: JUCE's LV2 host hands parameter changes to the plug-in (and reads the
+// plug-in's values back) only while processing.
+void processSilence(juce::AudioPluginInstance& plugin, int blocks = 4)
+{
+    plugin.enableAllBuses();
+    plugin.prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> audio(juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+    {
+        audio.clear();
+        midi.clear();
+        plugin.processBlock(audio, midi);
+    }
+    plugin.releaseResources();
+}
+
+struct NoteEvent
+{
+    int sample;
+    int note;
+    bool on;
+};
+
+struct Rendering
+{
+    std::vector<NoteEvent> notes;
+    int otherEvents = 0;
+};
+
+// Plays a chord held from `pressAt` to `releaseAt` through the plug-in and collects its MIDI
+// output with absolute sample positions.
+Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& chord, int pressAt, int releaseAt, int total)
+{
+    plugin.enableAllBuses();
+    plugin.prepareToPlay(sampleRate, blockSize);
+    const auto channels = juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> audio(channels, blockSize);
+    juce::MidiBuffer midi;
+    Rendering result;
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        audio.clear();
+        midi.clear();
+        for (auto note : chord)
+        {
+            if (pressAt >= start && pressAt < start + blockSize)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), pressAt - start);
+            if (releaseAt >= start && releaseAt < start + blockSize)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), releaseAt - start);
+        }
+
+        plugin.processBlock(audio, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (message.isNoteOnOrOff())
+                result.notes.push_back({ start + metadata.samplePosition, message.getNoteNumber(), message.isNoteOn() });
+            else
+                ++result.otherEvents;
+        }
+    }
+
+    plugin.releaseResources();
+    return result;
+}
+
+std::vector<int> onsetTimes(const Rendering& rendering)
+{
+    std::vector<int> times;
+    for (const auto& event : rendering.notes)
+        if (event.on && (times.empty() || times.back() != event.sample))
+            times.push_back(event.sample);
+    return times;
+}
+
+// Every note-on is closed by a later note-off of its note, and no note-off comes unopened.
+void expectBalanced(const Rendering& rendering)
+{
+    std::map<int, int> open;
+    for (const auto& event : rendering.notes)
+    {
+        if (event.on)
+            ++open[event.note];
+        else
+        {
+            EXPECT_GT(open[event.note], 0) << "note-off without note-on: " << event.note << " at " << event.sample;
+            open[event.note] = juce::jmax(0, open[event.note] - 1);
+        }
+    }
+    for (const auto& [note, count] : open)
+        EXPECT_EQ(count, 0) << "note " << note << " left sounding";
+}
+
+// The plug-in's own state block inside the host's saved state: JUCE's VST3 host keeps the
+// component state base64-encoded in XML, its LV2 host a Turtle text whose state string holds the
+// block in JUCE's base64 form.
+juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock block;
+    if (format == Format::vst3)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int) hostState.getSize());
+        if (xml != nullptr)
+            if (auto* component = xml->getChildByName("IComponent"))
+                block.fromBase64Encoding(component->getAllSubText());
+    }
+    else
+    {
+        const auto text = hostState.toString();
+        const auto afterKey = text.fromFirstOccurrenceOf("StateString>", false, false);
+        const auto literal = afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
+        block.fromBase64Encoding(literal);
+    }
+    return block;
+}
+
+// The JSON of a "VC2!" block: magic, little-endian length, text, zero byte.
+nlohmann::json documentOf(const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const char*>(block.getData());
+    if (block.getSize() < 9 || std::string(bytes, 4) != "VC2!")
+        return nullptr;
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length + 9 > block.getSize() || bytes[8 + length] != 0)
+        return nullptr;
+    return nlohmann::json::parse(std::string(bytes + 8, length), nullptr, false);
+}
+
+struct PluginInHost : testing::TestWithParam<Format>
+{
+};
+
+TEST_P(PluginInHost, LoadsAsAMidiEffectWithTheProductsParameters)
+{
+    const auto plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->getName(), "Velorin-Arp MIDI");
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_TRUE(plugin->producesMidi());
+
+    const auto values = parameterValues(*plugin);
+    for (const auto* name : { "Transpose", "Octave", "Key", "Quantize", "Retrigger", "Swing", "Swing Ref", "Enable Synth",
+                              "Synth Volume", "Unison Voices", "Unison Amount", "OSC 1 Enable", "OSC 1 Octave",
+                              "OSC 1 Volume", "OSC 2 Enable", "OSC 2 Octave", "OSC 2 Volume", "Sub Octave", "Sub Volume",
+                              "ADSR Attack", "ADSR Decay", "ADSR Sustain", "ADSR Release", "Filter Enable",
+                              "Filter Cutoff", "Filter Reso", "Filter Key Tracking", "Delay Analog", "Delay Time Free",
+                              "Delay Time Sync", "Delay Mode", "Delay Feedback", "Delay Mix", "Arp Active", "Tempo Sync",
+                              "BPM", "Tune" })
+        EXPECT_EQ(values.count(name), 1u) << name;
+
+    // Only the product's 37, plus the bypass a host may show as a parameter of its own.
+    auto count = values.size();
+    if (values.count("Bypass") != 0)
+        --count;
+    EXPECT_EQ(count, 37u);
+}
+
+TEST_P(PluginInHost, AHeldChordComesOutArpeggiated)
+{
+    const auto plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    const std::vector<int> chord { 60, 64, 67 };
+    const auto pressAt = blockSize + 17;
+    const auto releaseAt = (int) (2.0 * sampleRate);
+    const auto rendering = playChord(*plugin, chord, pressAt, releaseAt, (int) (3.0 * sampleRate));
+
+    const auto onsets = onsetTimes(rendering);
+    // Notes one after another over the two seconds, not the chord passed through.
+    ASSERT_GE(onsets.size(), 4u);
+    EXPECT_GE(onsets.front(), pressAt);
+    EXPECT_LT(onsets.back(), releaseAt);
+    EXPECT_GT(onsets.back() - onsets.front(), (int) sampleRate / 2);
+
+    std::map<int, int> pitches;
+    for (const auto& event : rendering.notes)
+        if (event.on)
+            ++pitches[event.note];
+    EXPECT_GE(pitches.size(), 2u);
+    EXPECT_EQ(rendering.otherEvents, 0);
+    expectBalanced(rendering);
+}
+
+TEST_P(PluginInHost, TheArpeggioFollowsTheEngineTempo)
+{
+    // The same chord at 120 and at 60 BPM: the second arpeggio's gaps are twice the first's.
+    const auto bpmValue = [](float bpm) { return (bpm - 1.0f) / 998.0f; };
+    std::vector<int> gaps[2];
+    const float tempi[2] { 120.0f, 60.0f };
+    for (int run = 0; run < 2; ++run)
+    {
+        const auto plugin = loadPlugin(GetParam());
+        ASSERT_NE(plugin, nullptr);
+        setPlain(*plugin, "BPM", bpmValue(tempi[run]));
+        setPlain(*plugin, "Tempo Sync", 0.0f);
+        processSilence(*plugin, 1);
+        const auto rendering = playChord(*plugin, { 60, 64, 67 }, blockSize, (int) (4.0 * sampleRate), (int) (4.5 * sampleRate));
+        const auto onsets = onsetTimes(rendering);
+        for (size_t i = 1; i < onsets.size(); ++i)
+            gaps[run].push_back(onsets[i] - onsets[i - 1]);
+    }
+
+    // Compared from the first onset on, so that rounding to whole samples does not add up.
+    ASSERT_GE(gaps[0].size(), 4u);
+    ASSERT_GE(gaps[1].size(), 2u);
+    int fast = 0, slow = 0;
+    for (size_t i = 0; i < juce::jmin(gaps[1].size(), (size_t) 4); ++i)
+    {
+        fast += gaps[0][i];
+        slow += gaps[1][i];
+        EXPECT_NEAR(slow, 2 * fast, 3) << i;
+    }
+}
+
+TEST_P(PluginInHost, StateRoundTripsByteForByteThroughASecondInstance)
+{
+    const auto format = GetParam();
+    const auto first = loadPlugin(format);
+    ASSERT_NE(first, nullptr);
+    setPlain(*first, "Transpose", 17.0f / 24.0f);
+    setPlain(*first, "BPM", (90.0f - 1.0f) / 998.0f);
+    processSilence(*first);
+    // Host threads read the state from the plug-in's cache, refreshed once a second.
+    pumpMessages(1500);
+
+    juce::MemoryBlock saved;
+    first->getStateInformation(saved);
+    ASSERT_GT(saved.getSize(), 0u);
+
+    const auto document = documentOf(pluginBlockOf(format, saved));
+    ASSERT_TRUE(document.is_object()) << "no \"VC2!\" block in the host's state";
+    ASSERT_TRUE(document.contains("FlatParams"));
+    EXPECT_EQ(document["FlatParams"].size(), 37u);
+    EXPECT_NEAR(document["FlatParams"].value("Transpose", -1.0), 17.0 / 24.0, 1e-6);
+    // The whole tree, not only the parameter values.
+    EXPECT_TRUE(document.contains("Patterns"));
+    // The default preset comes from the factory archive embedded in the bundle: the resources
+    // registered in the loaded module.
+    EXPECT_EQ(document.value("name", std::string()), "WELCOME");
+
+    const auto second = loadPlugin(format);
+    ASSERT_NE(second, nullptr);
+    second->setStateInformation(saved.getData(), (int) saved.getSize());
+    pumpMessages(1500);
+    processSilence(*second);
+
+    juce::MemoryBlock restored;
+    second->getStateInformation(restored);
+    EXPECT_TRUE(restored == saved) << "sizes " << saved.getSize() << " and " << restored.getSize();
+    // The host's own view of the values: JUCE's LV2 host learns values only from the plug-in's
+    // parameter messages, which a restore does not send, so only the VST3 host's view is compared.
+    if (format == Format::vst3)
+        EXPECT_EQ(parameterValues(*second), parameterValues(*first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, PluginInHost, testing::Values(Format::vst3, Format::lv2), formatName);
+} // namespace
