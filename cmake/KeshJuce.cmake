@@ -41,3 +41,6 @@ target_link_libraries(kesh_juce
     PRIVATE juce::juce_recommended_config_flags
     PUBLIC PkgConfig::CODECS PkgConfig::CURL juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 target_compile_options(kesh_juce PRIVATE -w)
+if(VELORIN_SANITIZERS)
+    target_compile_options(kesh_juce PRIVATE -fno-sanitize=undefined)
+endif()

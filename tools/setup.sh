@@ -8,7 +8,7 @@ packages=(
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
   python3 clang-22 libclang-rt-22-dev
-  xvfb xauth imagemagick jackd2 lilv-utils jalv lv2-dev sordi
+  xvfb xauth x11-utils imagemagick jackd2 lilv-utils jalv lv2-dev sordi
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -28,6 +28,12 @@ double endOf (const Entry& e) noexcept
 {
     return std::max (e.start + e.length, e.start);
 }
+
+// A sample's position is a sum of per-sample steps and differs in its last bits with the block
+// sizes the host cut the time into: a time this close to a sample's position is that sample's, so
+// that a note on the grid lands on the same sample whatever the blocks. Far below one sample's
+// step at any tempo and rate.
+constexpr double positionTolerance = 1e-9;
 } // namespace
 
 NotePlayer::NotePlayer() : output (Midi::makeBuffer()), rendered (Midi::makeBuffer())
@@ -144,13 +150,11 @@ void NotePlayer::renderPiece (const NoteEvents& events, const Audio::BlockView& 
 
 int NotePlayer::sampleOf (const Audio::BlockView& piece, double x) noexcept
 {
-    for (int i = 0; i + 1 < piece.count; ++i)
-    {
-        const auto t = piece.position (i);
-        const auto next = std::max (piece.position (i + 1), t);
-        if (t == next ? x == t : (t <= x && x < next))
+    // The first sample at or after x: a time between two samples is the later one's, as a time
+    // between two blocks is the next block's first sample.
+    for (int i = 0; i < piece.count; ++i)
+        if (piece.position (i) >= x - positionTolerance)
             return i;
-    }
     return std::max (0, piece.count - 1);
 }
 
@@ -161,6 +165,8 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
     const auto t0 = piece.position (0);
     const auto tEnd = piece.position (piece.count - 1);
     const auto end = std::max (t0, tEnd);
+    // The latest time this piece plays: its last sample's.
+    const auto last = end + positionTolerance;
 
     // Time went backwards (a loop wrap, a jump): whatever sounds ends here.
     if (! (t0 >= lastStart))
@@ -184,10 +190,13 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
             continue;
         const auto start = note.time.start;
         const auto noteEnd = endOf (note.time);
-        if (! (start < end && t0 < noteEnd))
-            continue;
         const auto k = note.event.noteNum;
-        if (k < 0 || k > 127)
+        if (k < 0 || k > 127 || start > last)
+            continue;
+        // A note whose end fell between the last piece's last sample and this one's first still
+        // sounds: it ends here, at the first sample.
+        const auto& pitch = stateOf (note.event.channel, k);
+        if (! (t0 < noteEnd || (pitch.state != off && pitch.owner == index - 1)))
             continue;
         if (actions.size() + 2 > actions.capacity())
             break; // never grow on the audio thread; no real slot has this many notes at once
@@ -196,7 +205,7 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
         // (or, when it sounds already, is only marked as seen).
         const auto from = t0 <= start ? start : t0;
         actions.push_back ({ sampleOf (piece, from), sequence, &note });
-        if (t0 <= noteEnd && noteEnd < end)
+        if (noteEnd <= last)
             actions.push_back ({ sampleOf (piece, noteEnd), sequence + 1, &note });
     }
 
@@ -222,7 +231,7 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
                 s.state = off;
             }
         }
-        else if (note.time.start >= t0 || s.state == off)
+        else if (note.time.start >= t0 - positionTolerance || s.state == off)
         {
             startNote (note, index, action.sample);
         }
@@ -252,7 +261,7 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
         if (! entry.enabled || entry.marker == nullptr || entry.marker->done)
             continue;
         const auto a = entry.start;
-        if (t0 - 0.001 < a && a < end)
+        if (t0 - 0.001 < a && a <= last)
         {
             entry.marker->done = true;
             switchPoints.push_back ({ entry.marker->slot, sampleOf (piece, std::max (t0, a)), a });

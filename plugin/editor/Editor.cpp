@@ -23,10 +23,21 @@ Editor::Editor(juce::AudioProcessor& processorToEdit)
 {
     addComponentListener(this);
 
-    if (state != nullptr && state->screen != nullptr)
-        initScreen(*state->screen);
+    if (state != nullptr)
+    {
+        auto* screen = state->screen.get();
+        if (screen != nullptr && screen->hasSizeLimits())
+            applySizeLimits(*screen);
+
+        undo = std::make_unique<Undo::Manager>(*state);
+
+        if (screen != nullptr)
+            initScreen(*screen);
+    }
     else
+    {
         undo = std::make_unique<Undo::Interface>();
+    }
 
     debugWindow = std::make_unique<GenericDebugWindow>();
     if (DevFlags::isSet(DevFlags::genericEditorFile))
@@ -50,11 +61,6 @@ Editor::~Editor()
 
 void Editor::initScreen(Presets::Screen& screen)
 {
-    if (screen.hasSizeLimits())
-        applySizeLimits(screen);
-
-    undo = std::make_unique<Undo::Manager>(*state);
-
     setResizable(screen.isResizable(), screen.isResizable());
 
     sizeListener = std::make_unique<Events::ValueListenerDetails::Listener<Dimensions<int>>>(

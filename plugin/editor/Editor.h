@@ -29,8 +29,8 @@ public:
     explicit Editor(juce::AudioProcessor& processor);
     ~Editor() override;
 
-    // The screen set-up of a new editor: size limits, undo history, resizability, the stored size
-    // (at once and on every later change) and the hidden corner.
+    // The screen set-up of a new editor: resizability, the stored size (at once and on every later
+    // change) and the hidden corner.
     void initScreen(Presets::Screen& screen);
     // Makes the constrainer follow the screen's aspect ratio and its minimum and maximum sizes.
     void applySizeLimits(Presets::Screen& screen);

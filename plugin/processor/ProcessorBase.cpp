@@ -1,5 +1,6 @@
 #include "plugin/processor/ProcessorBase.h"
 
+#include "plugin/editor/generic/GenericEditor.h"
 #include "plugin/params/StateBase.h"
 
 namespace Kesh::Audio
@@ -35,7 +36,7 @@ void ProcessorBase::releaseResources()
 {
 }
 
-void ProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void ProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING
 {
     // Restores the saved status on every way out, whatever process did to it.
     const juce::ScopedNoDenormals noDenormals;
@@ -78,7 +79,7 @@ juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 
 juce::AudioProcessorEditor* ProcessorBase::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new GUI::GenericEditor::Editor(*this);
 }
 
 bool ProcessorBase::hasEditor() const
@@ -129,11 +130,11 @@ bool ProcessorBase::isBusesLayoutSupported(const BusesLayout& layouts) const
            && ! (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::mono());
 }
 
-void ProcessorBase::process(juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void ProcessorBase::process(juce::AudioBuffer<float>&, juce::MidiBuffer&) KESH_NONBLOCKING
 {
 }
 
-void ProcessorBase::preProcess()
+void ProcessorBase::preProcess() KESH_NONBLOCKING
 {
 }
 

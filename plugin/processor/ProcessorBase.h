@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/RealTime.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace Kesh::Audio
@@ -40,7 +42,7 @@ public:
     // for the call, latches the bypass (on at 0.5 and above; `bypassChanged` is true only in the
     // block where the latched value changed), then runs preProcess and process, and restores the
     // saved status. No lock, no allocation.
-    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
 
     double getTailLengthSeconds() const override;
@@ -69,9 +71,9 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     // Audio thread: the block's work. Nothing here.
-    virtual void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    virtual void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING;
     // Audio thread: runs before process in every block. Nothing here.
-    virtual void preProcess();
+    virtual void preProcess() KESH_NONBLOCKING;
     // The state's parameter list; null without a state or when the state has none.
     virtual ParamList* getStateParams();
 

@@ -16,6 +16,21 @@ namespace Kesh::Audio::Plugin
 namespace
 {
 constexpr const char* flatParamsKey = "FlatParams";
+
+// Tells the host the values a restore set, on the restoring thread. JUCE's LV2 wrapper learns
+// values only from these notices (and sends them on with the next block); its VST3 wrapper ignores
+// them inside a state call and reads the values itself. Listeners only record them: none waits.
+void notifyRestoredValues(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document)
+{
+    const auto flat = document.find(flatParamsKey);
+    if (flat == document.end() || ! flat->is_object())
+        return;
+
+    for (auto* parameter : parameters)
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            if (flat->contains(hosted->getParameterID().toStdString()))
+                parameter->sendValueChangedMessageToListeners(parameter->getValue());
+}
 } // namespace
 
 SharedBase::SharedBase(const BusesProperties& buses) : ProcessorBase(buses)
@@ -73,6 +88,8 @@ void SharedBase::setStateInformation(const void* data, int sizeInBytes)
         return;
 
     applyFlatParams(getParameters(), document);
+    if (isPluginInstance())
+        notifyRestoredValues(getParameters(), document);
 
     // On every thread, not only host threads: a host thread asking right after a restore on the
     // message thread must not get the state from before it.

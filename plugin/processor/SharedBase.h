@@ -35,10 +35,10 @@ public:
     void getStateInformation(juce::MemoryBlock& dest) override;
 
     // Any thread but the audio thread. A block that holds no JSON object changes nothing.
-    // Otherwise the "FlatParams" values are applied at once on the calling thread (the host is not
-    // notified), a plug-in instance caches the document, and the tree is loaded on the message
-    // thread: at once there, else at the next 10 ms tick, where only the newest of several
-    // restores is loaded.
+    // Otherwise the "FlatParams" values are applied at once on the calling thread (a plug-in
+    // instance tells the host of them there), a plug-in instance caches the document, and the tree
+    // is loaded on the message thread: at once there, else at the next 10 ms tick, where only the
+    // newest of several restores is loaded.
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // Message thread. The state document: the state's tree through a JSON saver (instance mode,

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "plugin/editor/StateEditor.h"
+
 namespace Kesh::Audio::Plugin
 {
-// The class both deliverables instantiate around the product processor.
-//
-// The editor shell that will build Editor from the product state is not in the tree yet; until it
-// is, the processor's own editor (JUCE's generic editor over the host parameters) is shown and
-// Editor is not built.
+// The class both deliverables instantiate around the product processor: its editor is the editor
+// shell holding an Editor built from the processor's state.
 template <typename ProcessorType, typename Editor>
 class WithEditor : public ProcessorType
 {
 public:
     using ProcessorType::ProcessorType;
+
+    juce::AudioProcessorEditor* createEditor() override { return createStateEditor<Editor>(*this); }
 };
 } // namespace Kesh::Audio::Plugin

@@ -2,6 +2,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+// JUCE's LV2 host loads the lilv world once for the default folders and again for the build's
+// folder; lilv keeps the first load's plug-in classes and path option unreferenced. That is the
+// host's library, not the plug-in: in sanitized builds LeakSanitizer leaves those two alone.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:lilv_world_load_plugin_classes\n"
+           "leak:lilv_world_set_option\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,6 +2,7 @@
 // VST3 bundle by its absolute path, the LV2 plug-in by its URI from the bundle's folder.
 
 #include "tests/support/MessageLoop.h"
+#include "tests/targets/Hosting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -14,66 +15,14 @@
 namespace
 {
 using Kesh::Testing::pumpMessages;
+using namespace Kesh::Testing::Hosting;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-enum class Format
-{
-    vst3,
-    lv2
-};
-
 std::string formatName(const testing::TestParamInfo<Format>& info)
 {
-    return info.param == Format::vst3 ? "VST3" : "LV2";
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format)
-{
-    juce::OwnedArray<juce::PluginDescription> found;
-    juce::String error;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-
-    if (format == Format::vst3)
-    {
-        juce::VST3PluginFormat vst3;
-        vst3.findAllTypesForFile(found, VELORIN_VST3_BUNDLE);
-        if (! found.isEmpty())
-            instance = vst3.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
-    }
-    else
-    {
-        // One world per process would be enough; the format keeps the bundles it loaded.
-        static juce::LV2PluginFormat lv2;
-        lv2.searchPathsForPlugins(juce::FileSearchPath(juce::File(VELORIN_LV2_BUNDLE).getParentDirectory().getFullPathName()),
-                                  false, false);
-        lv2.findAllTypesForFile(found, VELORIN_LV2_URI);
-        if (! found.isEmpty())
-            instance = lv2.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
-    }
-
-    EXPECT_FALSE(found.isEmpty()) << "plug-in not found";
-    EXPECT_NE(instance, nullptr) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName(100) == name)
-            return parameter;
-    return nullptr;
-}
-
-// The plug-in's parameters by name (the host's emulated controller parameters excluded).
-std::map<juce::String, float> parameterValues(juce::AudioPluginInstance& plugin)
-{
-    std::map<juce::String, float> values;
-    for (auto* parameter : plugin.getParameters())
-        if (! parameter->getName(100).startsWith("MIDI CC"))
-            values[parameter->getName(100)] = parameter->getValue();
-    return values;
+    return nameOf(info.param);
 }
 
 void setPlain(juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
@@ -164,54 +113,16 @@ std::vector<int> onsetTimes(const Rendering& rendering)
 // Every note-on is closed by a later note-off of its note, and no note-off comes unopened.
 void expectBalanced(const Rendering& rendering)
 {
-    std::map<int, int> open;
+    NoteLedger ledger;
     for (const auto& event : rendering.notes)
     {
-        if (event.on)
-            ++open[event.note];
-        else
-        {
-            EXPECT_GT(open[event.note], 0) << "note-off without note-on: " << event.note << " at " << event.sample;
-            open[event.note] = juce::jmax(0, open[event.note] - 1);
-        }
+        juce::MidiBuffer one;
+        one.addEvent(event.on ? juce::MidiMessage::noteOn(1, event.note, (juce::uint8) 100) : juce::MidiMessage::noteOff(1, event.note), 0);
+        ledger.add(one, event.sample);
     }
-    for (const auto& [note, count] : open)
-        EXPECT_EQ(count, 0) << "note " << note << " left sounding";
-}
-
-// The plug-in's own state block inside the host's saved state: JUCE's VST3 host keeps the
-// component state base64-encoded in XML, its LV2 host a Turtle text whose state string holds the
-// block in JUCE's base64 form.
-juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock block;
-    if (format == Format::vst3)
-    {
-        const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int) hostState.getSize());
-        if (xml != nullptr)
-            if (auto* component = xml->getChildByName("IComponent"))
-                block.fromBase64Encoding(component->getAllSubText());
-    }
-    else
-    {
-        const auto text = hostState.toString();
-        const auto afterKey = text.fromFirstOccurrenceOf("StateString>", false, false);
-        const auto literal = afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
-        block.fromBase64Encoding(literal);
-    }
-    return block;
-}
-
-// The JSON of a "VC2!" block: magic, little-endian length, text, zero byte.
-nlohmann::json documentOf(const juce::MemoryBlock& block)
-{
-    const auto* bytes = static_cast<const char*>(block.getData());
-    if (block.getSize() < 9 || std::string(bytes, 4) != "VC2!")
-        return nullptr;
-    const auto length = (size_t) juce::ByteOrder::littleEndianInt(bytes + 4);
-    if (length + 9 > block.getSize() || bytes[8 + length] != 0)
-        return nullptr;
-    return nlohmann::json::parse(std::string(bytes + 8, length), nullptr, false);
+    EXPECT_EQ(ledger.countStrayOffs(), 0);
+    EXPECT_EQ(ledger.countRestarts(), 0);
+    EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
 }
 
 struct PluginInHost : testing::TestWithParam<Format>
@@ -334,10 +245,9 @@ TEST_P(PluginInHost, StateRoundTripsByteForByteThroughASecondInstance)
     juce::MemoryBlock restored;
     second->getStateInformation(restored);
     EXPECT_TRUE(restored == saved) << "sizes " << saved.getSize() << " and " << restored.getSize();
-    // The host's own view of the values: JUCE's LV2 host learns values only from the plug-in's
-    // parameter messages, which a restore does not send, so only the VST3 host's view is compared.
-    if (format == Format::vst3)
-        EXPECT_EQ(parameterValues(*second), parameterValues(*first));
+    // The host's own view of the values: JUCE's LV2 host learns them only from the parameter
+    // messages the plug-in sends while processing, so the restore has to send them.
+    EXPECT_EQ(parameterValues(*second), parameterValues(*first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, PluginInHost, testing::Values(Format::vst3, Format::lv2), formatName);

@@ -21,14 +21,16 @@ record_seconds=4
 loop=$((2 * rate))
 hold=$((loop * 7 / 8))
 
-for tool in jackd jack_wait jack_lsp jack_connect jack_midiseq jack_midi_dump jalv; do
+for tool in jackd jack_wait jack_connect jack_midiseq jack_midi_dump jalv; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed" >&2; exit 2; }
 done
 [ -f "$bundle/manifest.ttl" ] || { echo "FAIL: no LV2 bundle at $bundle" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velorin-jalv.XXXXXX")
-# A server of our own: parallel runs (and a user's server) never meet.
-export JACK_DEFAULT_SERVER="velorin-test-$$-$RANDOM"
+# A server of our own: parallel runs (and a user's server) never meet. JACK names a client's socket
+# after the client alone, so every client of this run has a name of its own too.
+id="$$-$RANDOM"
+export JACK_DEFAULT_SERVER="velorin-test-$id"
 export JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 export LV2_PATH
 LV2_PATH=$(cd "$(dirname "$bundle")" && pwd)
@@ -60,45 +62,49 @@ fail() {
     exit 1
 }
 
-# Waits up to 10 s for a JACK port to exist.
-wait_for_port() {
+# jack_connect takes its client name from the name it is called by.
+connector="$work/jack_connect-$id"
+ln -s "$(command -v jack_connect)" "$connector"
+
+# Connects two ports, waiting up to 10 s for them to appear.
+connect_ports() {
     for _ in $(seq 100); do
-        jack_lsp 2> /dev/null | grep -qxF "$1" && return 0
+        "$connector" "$1" "$2" >> "$work/connect.log" 2>&1 && return 0
         sleep 0.1
     done
-    fail "port $1 did not appear"
+    fail "cannot connect $1 to $2"
 }
 
-timeout 90s jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r "$rate" -p "$period" > "$work/jackd.log" 2>&1 &
+timeout -k 2s 90s jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r "$rate" -p "$period" > "$work/jackd.log" 2>&1 &
 jackd_pid=$!
-jack_wait -w -t 10 > "$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
+jack_wait -n "velorin-wait-$id" -w -t 10 > "$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
 
 # jalv quits when its standard input closes: it reads a fifo that this script holds open.
 mkfifo "$work/jalv-input"
-timeout 60s jalv -x -n velorin-arp "$uri" < "$work/jalv-input" > "$work/jalv.log" 2>&1 &
+arp="velorin-arp-$id" dump="velorin-dump-$id" chord="velorin-chord-$id"
+timeout -k 2s 60s jalv -x -n "$arp" "$uri" < "$work/jalv-input" > "$work/jalv.log" 2>&1 &
 pids+=($!)
 exec 3> "$work/jalv-input"
-wait_for_port velorin-arp:in
-wait_for_port velorin-arp:out
 
-timeout 60s jack_midi_dump -a velorin-dump > "$work/dump.log" 2>&1 &
+timeout -k 2s 60s jack_midi_dump -a "$dump" > "$work/dump.log" 2>&1 &
 dump_pid=$!
 pids+=("$dump_pid")
-wait_for_port velorin-dump:input
-jack_connect velorin-arp:out velorin-dump:input || fail "cannot connect the plug-in's output"
+connect_ports "$arp:out" "$dump:input"
 
-timeout 60s jack_midiseq velorin-chord "$loop" 0 60 "$hold" 0 64 "$hold" 0 67 "$hold" > "$work/midiseq.log" 2>&1 &
+timeout -k 2s 60s jack_midiseq "$chord" "$loop" 0 60 "$hold" 0 64 "$hold" 0 67 "$hold" > "$work/midiseq.log" 2>&1 &
 pids+=($!)
-wait_for_port velorin-chord:out
-jack_connect velorin-chord:out velorin-arp:in || fail "cannot connect the chord to the plug-in"
+connect_ports "$chord:out" "$arp:in"
 
 sleep "$record_seconds"
 # The dump writes what it saw when it is interrupted.
 kill -INT "$dump_pid" 2> /dev/null
 wait "$dump_pid" 2> /dev/null
 
-# Lines look like " 483696: 90 40 66 note on  (channel  0): pitch  64, velocity 102".
-verdict=$(awk -v step="$step" '
+# Lines look like " 483696: 90 40 66 note on  (channel  0): pitch  64, velocity 102". The gaps between
+# onsets must be whole steps. A busy machine may make the dummy driver miss a cycle (an xrun),
+# which shifts the dump's clock: a few gaps off the grid are allowed when most lie on it.
+xruns=$(grep -c 'XRun' "$work/jackd.log")
+verdict=$(awk -v step="$step" -v xruns="$xruns" '
     $2 ~ /^9[0-9a-f]$/ && $4 != "00" {
         ons++
         pitch[$3] = 1
@@ -108,7 +114,7 @@ verdict=$(awk -v step="$step" '
                 gap = frame - last
                 r = gap % step
                 off = (r < step - r) ? r : step - r
-                if (gap < step - 2 || off > 2) bad = bad " " gap
+                if (gap < step - 2 || off > 2) { bad++; badlist = badlist " " gap } else good++
             }
             onsets++
             last = frame
@@ -117,8 +123,9 @@ verdict=$(awk -v step="$step" '
     $2 ~ /^8[0-9a-f]$/ || ($2 ~ /^9[0-9a-f]$/ && $4 == "00") { offs++ }
     END {
         n = 0; for (p in pitch) n++
-        printf "note-ons=%d distinct-onsets=%d pitches=%d note-offs=%d off-grid-gaps=%s\n", ons, onsets, n, offs, (bad == "" ? "none" : bad)
-        if (onsets < 8 || n < 2 || offs < 4 || bad != "") exit 1
+        printf "note-ons=%d distinct-onsets=%d pitches=%d note-offs=%d on-grid-gaps=%d off-grid-gaps=%s xruns=%d\n", ons, onsets, n, offs, good, (bad ? badlist : "none"), xruns
+        if (onsets < 8 || n < 2 || offs < 4 || good < 6) exit 1
+        if (bad > 0 && (xruns == 0 || bad * 4 > good)) exit 1
     }' "$work/dump.log") || fail "no arpeggio at $bpm BPM (one step $step frames): $verdict"
 
 echo "PASS: $verdict"

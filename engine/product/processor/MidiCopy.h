@@ -6,6 +6,10 @@
 // destination has the room its owner reserved.
 namespace Kesh::Midi
 {
+// The longest message a juce::MidiMessage keeps in its own storage; a longer one lives on the heap,
+// so copying, overwriting or destroying it allocates or frees.
+constexpr int maxInlineMessageSize = (int) sizeof (std::uint8_t*);
+
 // Clears the destination, then copies every event of the source at its position.
 void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source);
 

@@ -68,10 +68,12 @@ void PatternController::drainQueue (LiveSlots& live, juce::MidiBuffer* destinati
     const auto count = juce::jlimit (0, LiveSlots::queueCapacity, live.count);
     for (int i = 0; i < count; ++i)
     {
-        auto& message = live.messages[(size_t) i];
-        if (destination != nullptr)
+        // An entry is only read here: a message on the heap is freed by the writer that
+        // overwrites it (or with the record), never on the audio thread. One that large is not
+        // passed on either, as it could outgrow the buffer's reserved storage.
+        const auto& message = live.messages[(size_t) i];
+        if (destination != nullptr && message.getRawDataSize() <= Midi::maxInlineMessageSize)
             destination->addEvent (message, 0);
-        message = noMessage;
     }
     live.count = 0;
     live.unlockQueue();
@@ -133,7 +135,13 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
     // notes), so rendering it would change nothing: skipping it halves the stretch's cost.
     const auto pending = ! patternData->done;
     if (pending)
+    {
+        // The meta slot starts on the boundary at or before the view, not at song position 0:
+        // the same boundaries, but its times never go negative, so they also wrap at the
+        // boundaries before song position 0 (a host's count-in).
+        metaPlayer.restartAt (std::floor (view.position (0) / quantize) * quantize);
         metaPlayer.render (view, metaNotes, true, true, quantize);
+    }
 
     slotOutput.clear();
     int done = 0;
@@ -150,10 +158,9 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
             live.current.store (point.slot % c);
         live.queued.store (-1);
 
-        // The boundary itself, not the first sample at or after it: the meta slot's time is the
-        // song position modulo the quantisation, so the new slot stays on the grid.
-        const auto position = view.position (point.sample);
-        slotPlayer.restartAt (position - std::fmod (position, quantize));
+        // The boundary itself, not the first sample at or after it, so that the new slot stays
+        // on the grid: a marker fires within a sample (or the meta slot's small slack) of it.
+        slotPlayer.restartAt (std::round (view.position (point.sample) / quantize) * quantize);
     }
 
     renderSlot (view, entry, done, view.count);

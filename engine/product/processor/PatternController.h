@@ -61,7 +61,7 @@ public:
 
 private:
     // Empties the switching record's message queue (under its spin flag) into `destination` at
-    // sample 0, or discards it; messages that live on the heap are freed.
+    // sample 0, or discards it. Entries are left as they are for the writer to overwrite.
     void drainQueue (LiveSlots& live, juce::MidiBuffer* destination);
 
     // The meta slot's notes: one marker at slot time 0, whose object is the pending switch.
@@ -74,8 +74,6 @@ private:
     juce::MidiBuffer pieceOutput;
     // Played while the snapshot has no slot, so that what sounds still ends.
     const NoteEvents silence {};
-    // Assigned over drained queue entries: a copy frees their heap data (JUCE's move does not).
-    const juce::MidiMessage noMessage {};
     double quantize = 4.0;
 };
 } // namespace Kesh::Sequencer

@@ -15,6 +15,7 @@ Processor::Processor()
       passThrough (Midi::makeBuffer()),
       blockOutput (Midi::makeBuffer()),
       segmentInput (Midi::makeBuffer()),
+      padCarry (Midi::makeBuffer()),
       midiMap (&stateRef->midiMap),
       midiPlayer (stateRef->midiPlayer),
       segmentResult (Midi::makeBuffer()),
@@ -148,10 +149,11 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
     const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count);
     for (int i = 0; i < count; ++i)
     {
-        auto& message = pending.messages[(size_t) i];
+        // Only read: a message on the heap is freed by the writer that overwrites the entry (or
+        // with the queue), never on the audio thread.
+        const auto& message = pending.messages[(size_t) i];
         if (message.getRawDataSize() == 3 && n > 0)
             inputCopy.addEvent (message, 0);
-        message = noMessage;
     }
     pending.count = 0;
     pending.unlock();
@@ -195,15 +197,16 @@ void Processor::handleLearn()
     arpInput.swapWith (channelScratch);
 }
 
-int Processor::findPad (int note) const noexcept
+int Processor::padOf (const juce::MidiMessageMetadata& event) const noexcept
 {
-    for (int k = 0; k < MIDIMap::numPads; ++k)
-        if (midiMap->assignments[(size_t) k].note.load() == note)
-            return k;
+    if (Midi::isNoteOn (event.data, event.numBytes))
+        for (int k = 0; k < MIDIMap::numPads; ++k)
+            if (padNotes[(size_t) k] == event.data[1])
+                return k;
     return -1;
 }
 
-void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) KESH_NONBLOCKING
 {
     const auto n = audio.getNumSamples();
     audio.clear();
@@ -226,22 +229,48 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
 
     blockOutput.clear();
     segmentInput.clear();
+    padCarry.clear();
     int last = 0;
 
-    for (const auto metadata : arpInput)
+    // One reading of the pads for the whole block, so that every look at them agrees.
+    for (int k = 0; k < MIDIMap::numPads; ++k)
+        padNotes[(size_t) k] = midiMap->assignments[(size_t) k].note.load();
+
+    // A pad takes effect from its own sample: the segment before it is rendered without its
+    // request, and the keys at the pad's sample (before it in the buffer) go with the segment
+    // after it.
+    int groupSample = -1;
+    int padsAhead = 0; // pads still to come at groupSample
+    const auto end = arpInput.end();
+    for (auto it = arpInput.begin(); it != end; ++it)
     {
+        const auto metadata = *it;
         const auto p = metadata.samplePosition;
-        if (Midi::isNoteOn (metadata.data, metadata.numBytes))
+        if (p != groupSample)
         {
-            if (const auto pad = findPad (metadata.data[1]); pad >= 0)
-            {
-                stateRef->requestedSlot.store (pad);
-                renderSegment (blockOutput, last, p - last, block);
-                last = p;
-                continue;
-            }
+            groupSample = p;
+            padsAhead = 0;
+            for (auto next = it; next != end && (*next).samplePosition == p; ++next)
+                padsAhead += padOf (*next) >= 0 ? 1 : 0;
         }
-        segmentInput.addEvent (metadata.data, metadata.numBytes, p - last);
+
+        if (const auto pad = padOf (metadata); pad >= 0)
+        {
+            --padsAhead;
+            renderSegment (blockOutput, last, p - last, block);
+            stateRef->requestedSlot.store (pad);
+            Midi::addEventsWithOffset (segmentInput, padCarry, 0);
+            padCarry.clear();
+            last = p;
+        }
+        else if (padsAhead > 0)
+        {
+            padCarry.addEvent (metadata.data, metadata.numBytes, 0);
+        }
+        else
+        {
+            segmentInput.addEvent (metadata.data, metadata.numBytes, p - last);
+        }
     }
     renderSegment (blockOutput, last, block.count - last, block);
 
@@ -335,6 +364,12 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
             continue;
         }
 
+        // The stretch before the key is rendered with the chord (and request) from before it, so
+        // that a key takes effect at its own sample wherever the host cut the block.
+        renderPattern (arpOutput, last, p - last, segment);
+        anyNote = true;
+        last = p;
+
         const auto pressed = Midi::isNoteOn (data, metadata.numBytes);
         if (pressed)
             chord.press (data[1]);
@@ -346,12 +381,14 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
         if (playerActive || pressed || chord.isEmpty())
             chord.rebuild();
 
+        // A retrigger restarts the pattern that is to play: the pending switch's slot when there
+        // is one. A request not yet taken (a pad at this sample) already restarts, and stays.
         if (retrigger && pressed)
-            stateRef->requestedSlot.store (entry.live->current.load());
-
-        renderPattern (arpOutput, last, p - last, segment);
-        anyNote = true;
-        last = p;
+        {
+            const auto queued = entry.live->queued.load();
+            auto none = -1;
+            stateRef->requestedSlot.compare_exchange_strong (none, queued >= 0 ? queued : entry.live->current.load());
+        }
     }
     renderPattern (arpOutput, last, length - last, segment);
 

@@ -18,6 +18,8 @@
 #include "framework/rings/FiveSlotRing.h"
 #include "plugin/processor/Base.h"
 
+#include <array>
+
 namespace Kesh::Audio::Plugins::VelorinArp
 {
 // The product's audio processor, the class both deliverables instantiate (inside the shell's
@@ -49,7 +51,7 @@ public:
     // Audio thread, once per block after the shell's bypass latch: `midi` is the input on entry
     // and the output on return; `audio` is cleared and, in the standalone program, receives the
     // synthesiser. Events outside the block are moved to its first or last sample.
-    void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) KESH_NONBLOCKING override;
 
     //==============================================================================================
     // Observation, for the editor's tests and the benchmarks. Audio-side records: read them only
@@ -71,7 +73,8 @@ private:
     void updateClock (int numSamples);
     void takeInput (const juce::MidiBuffer& midi, int numSamples);
     void handleLearn();
-    int findPad (int note) const noexcept;
+    // The pad a note-on selects (from padNotes), or -1.
+    int padOf (const juce::MidiMessageMetadata& event) const noexcept;
 
     // Renders samples [start, start + length) of the block from the events in segmentInput
     // (positions relative to start) and adds the result to `output` at start.
@@ -96,8 +99,10 @@ private:
     juce::MidiBuffer passThrough;
     juce::MidiBuffer blockOutput;
     juce::MidiBuffer segmentInput;
+    juce::MidiBuffer padCarry; // the events at a mapping note's sample, for the segment after it
 
     MIDIMap* midiMap;
+    std::array<int, MIDIMap::numPads> padNotes {}; // the pads' notes, read once per block
     Sequencer::MidiPlayer::Processor midiPlayer;
     Midi::NoteOnTracker playerTracker;
     Midi::NoteOnTracker liveTracker;
@@ -113,8 +118,6 @@ private:
     juce::MidiBuffer stretchBuffer;
     MidiMetaSlot controller;
 
-    // Assigned over drained pending messages: a copy frees their heap data (JUCE's move does not).
-    const juce::MidiMessage noMessage {};
     const bool pluginEdition;
     SynthFeed synthFeed;
 };

@@ -140,8 +140,10 @@ struct TestProcessor : Plugin::Processor<TestState>
     unsigned statusToLeave = 0;
 };
 
-struct NoEditor
+// The smallest product editor: a component built from the state.
+struct NoEditor : juce::Component
 {
+    explicit NoEditor(TestState&) {}
 };
 
 using Deliverable = Plugin::WithEditor<TestProcessor, NoEditor>;

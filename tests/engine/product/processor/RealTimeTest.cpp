@@ -100,7 +100,7 @@ Session runBusySession (ProcessorHarness& harness, int numBlocks, bool withHost)
 
 TEST (ArpEngineRealTime, MidiOnlyBlockProcessNeverAllocates)
 {
-    ASSERT_TRUE (AllocationCounter::isHookActive());
+    KESH_REQUIRE_ALLOCATION_HOOK();
 
     for (const auto withHost : { false, true })
     {

@@ -1,0 +1,179 @@
+#include "tests/targets/Hosting.h"
+
+#include <sstream>
+
+namespace Kesh::Testing::Hosting
+{
+const char* nameOf(Format format)
+{
+    return format == Format::vst3 ? "VST3" : "LV2";
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate, int blockSize)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+
+    if (format == Format::vst3)
+    {
+        juce::VST3PluginFormat vst3;
+        vst3.findAllTypesForFile(found, VELORIN_VST3_BUNDLE);
+        if (! found.isEmpty())
+            instance = vst3.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
+    }
+    else
+    {
+        // One format for the whole run: it keeps the bundles it loaded, from the build's folder only
+        // (besides the system's LV2 folders, which JUCE always reads).
+        static juce::LV2PluginFormat lv2;
+        static const auto searched = lv2.searchPathsForPlugins(
+            juce::FileSearchPath(juce::File(VELORIN_LV2_BUNDLE).getParentDirectory().getFullPathName()), false, false);
+        EXPECT_TRUE(searched.contains(VELORIN_LV2_URI));
+        lv2.findAllTypesForFile(found, VELORIN_LV2_URI);
+        if (! found.isEmpty())
+            instance = lv2.createInstanceFromDescription(*found[0], sampleRate, blockSize, error);
+    }
+
+    EXPECT_FALSE(found.isEmpty()) << "plug-in not found";
+    EXPECT_NE(instance, nullptr) << error;
+    return instance;
+}
+
+void PrintTo(Format format, std::ostream* stream)
+{
+    *stream << nameOf(format);
+}
+
+juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock block;
+    if (format == Format::vst3)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int) hostState.getSize());
+        if (xml != nullptr)
+            if (auto* component = xml->getChildByName("IComponent"))
+                block.fromBase64Encoding(component->getAllSubText());
+    }
+    else
+    {
+        const auto text = hostState.toString();
+        const auto afterKey = text.fromFirstOccurrenceOf("StateString>", false, false);
+        const auto literal = afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
+        block.fromBase64Encoding(literal);
+    }
+    return block;
+}
+
+nlohmann::json documentOf(const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const char*>(block.getData());
+    if (block.getSize() < 9 || std::string(bytes, 4) != "VC2!")
+        return nullptr;
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length + 9 > block.getSize() || bytes[8 + length] != 0)
+        return nullptr;
+    return nlohmann::json::parse(std::string(bytes + 8, length), nullptr, false);
+}
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName(100) == name)
+            return parameter;
+    return nullptr;
+}
+
+std::vector<juce::AudioProcessorParameter*> productParameters(juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> result;
+    for (auto* parameter : plugin.getParameters())
+        if (parameter != plugin.getBypassParameter() && ! parameter->getName(100).startsWith("MIDI CC"))
+            result.push_back(parameter);
+    return result;
+}
+
+std::map<juce::String, float> parameterValues(juce::AudioPluginInstance& plugin)
+{
+    std::map<juce::String, float> values;
+    for (auto* parameter : plugin.getParameters())
+        if (! parameter->getName(100).startsWith("MIDI CC"))
+            values[parameter->getName(100)] = parameter->getValue();
+    return values;
+}
+
+int bufferChannels(juce::AudioPluginInstance& plugin)
+{
+    return juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
+{
+    PositionInfo info;
+    info.setBpm(bpm);
+    info.setTimeSignature(TimeSignature {});
+    info.setIsPlaying(playing);
+    info.setTimeInSamples(time);
+    info.setTimeInSeconds((double) time / sampleRate);
+    const auto ppq = (double) time / sampleRate * bpm / 60.0;
+    info.setPpqPosition(ppq);
+    info.setPpqPositionOfLastBarStart(4.0 * std::floor(ppq / 4.0));
+    return info;
+}
+
+void TestPlayHead::advance(int numSamples)
+{
+    if (playing)
+        time += numSamples;
+}
+
+void NoteLedger::add(const juce::MidiBuffer& block, juce::int64 blockStart)
+{
+    for (const auto metadata : block)
+    {
+        const auto message = metadata.getMessage();
+        if (! message.isNoteOnOrOff())
+            continue;
+
+        const Event event { blockStart + metadata.samplePosition, message.getChannel(), message.getNoteNumber(), message.isNoteOn() };
+        if (keepEvents)
+            events.push_back(event);
+
+        auto& entry = open[{ event.channel, event.note }];
+        if (event.on)
+        {
+            ++noteOns;
+            if (entry.sounding)
+                ++restarts;
+            entry.sounding = true;
+            entry.since = event.sample;
+        }
+        else if (entry.sounding)
+            entry.sounding = false;
+        else
+            ++strayOffs;
+    }
+}
+
+int NoteLedger::countSounding() const
+{
+    int count = 0;
+    for (const auto& [key, entry] : open)
+        count += entry.sounding ? 1 : 0;
+    return count;
+}
+
+std::string NoteLedger::describeSounding() const
+{
+    std::ostringstream text;
+    for (const auto& [key, entry] : open)
+        if (entry.sounding)
+            text << key.first << "/" << key.second << " since sample " << entry.since << "; ";
+    return text.str();
+}
+
+std::ostream& operator<<(std::ostream& stream, const NoteLedger::Event& event)
+{
+    return stream << (event.on ? "on " : "off ") << event.channel << "/" << event.note << " @" << event.sample;
+}
+} // namespace Kesh::Testing::Hosting

@@ -1,0 +1,123 @@
+#pragma once
+
+// The built bundles loaded by JUCE's own plug-in hosting, as a host application loads them, and
+// what the host-side tests read back from them.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kesh::Testing::Hosting
+{
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+const char* nameOf(Format format);
+// For test names and failure messages.
+void PrintTo(Format format, std::ostream* stream);
+
+// Message thread. The VST3 bundle by its absolute path, the LV2 plug-in by its URI from the
+// bundle's folder; records a test failure and returns null when it cannot be loaded.
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate = 48000.0, int blockSize = 256);
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name);
+
+// The plug-in's own parameters: the VST3 host's emulated controller parameters and the bypass left
+// out.
+std::vector<juce::AudioProcessorParameter*> productParameters(juce::AudioPluginInstance& plugin);
+
+// The product parameters' values by name, as the host sees them.
+std::map<juce::String, float> parameterValues(juce::AudioPluginInstance& plugin);
+
+// Channels a host's buffer needs for every enabled bus, at least two.
+int bufferChannels(juce::AudioPluginInstance& plugin);
+
+// The plug-in's own state block inside the host's saved state: JUCE's VST3 host keeps the
+// component state base64-encoded in XML, its LV2 host a Turtle text whose state string holds the
+// block in JUCE's base64 form.
+juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostState);
+
+// The JSON of a "VC2!" block (magic, little-endian length, text, zero byte); null when the block is
+// not one.
+nlohmann::json documentOf(const juce::MemoryBlock& block);
+
+// A play head a test host drives from its audio thread: a steady tempo, playing or stopped.
+// Audio thread only (the hosted plug-in reads it there).
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit TestPlayHead(double sampleRateToUse, double bpmToUse = 120.0) : sampleRate(sampleRateToUse), bpm(bpmToUse) {}
+
+    juce::Optional<PositionInfo> getPosition() const override;
+    // Moves the clock on by a block, when playing.
+    void advance(int numSamples);
+
+    bool playing = false;
+
+private:
+    double sampleRate;
+    double bpm;
+    juce::int64 time = 0;
+};
+
+// Note-ons and note-offs per channel and note over a whole run of output, at absolute sample
+// positions, followed as a receiving synthesiser follows them: a note-on of a key that sounds
+// restarts it, a note-off ends it.
+class NoteLedger
+{
+public:
+    struct Event
+    {
+        juce::int64 sample;
+        int channel;
+        int note;
+        bool on;
+
+        bool operator==(const Event& other) const
+        {
+            return sample == other.sample && channel == other.channel && note == other.note && on == other.on;
+        }
+    };
+
+    // Adds the note events of one block of output that starts at `blockStart`.
+    void add(const juce::MidiBuffer& block, juce::int64 blockStart);
+
+    // Keys started and not ended yet.
+    int countSounding() const;
+    // Note-ons of keys that were sounding already.
+    int countRestarts() const { return restarts; }
+    // Note-offs that came while their note was not sounding.
+    int countStrayOffs() const { return strayOffs; }
+    int countNoteOns() const { return noteOns; }
+    // "channel/note since sample S" for every key still sounding.
+    std::string describeSounding() const;
+
+    // Kept only when asked for (long runs would grow without bound).
+    bool keepEvents = false;
+    const std::vector<Event>& getEvents() const { return events; }
+
+private:
+    struct Open
+    {
+        bool sounding = false;
+        juce::int64 since = 0;
+    };
+
+    std::map<std::pair<int, int>, Open> open;
+    std::vector<Event> events;
+    int strayOffs = 0;
+    int restarts = 0;
+    int noteOns = 0;
+};
+
+// Describes an event for failure messages.
+std::ostream& operator<<(std::ostream& stream, const NoteLedger::Event& event);
+} // namespace Kesh::Testing::Hosting
