@@ -22,7 +22,8 @@ namespace
 struct Scratch
 {
     Scratch()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("velorin-fuzz", {}, false))
+        // A name no other process can pick: parallel runs (CTest, several fuzzers) must never share it.
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("velorin-fuzz-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

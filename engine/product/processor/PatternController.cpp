@@ -4,6 +4,7 @@
 #include "engine/midi/MidiUtilities.h"
 #include "framework/events/GarbageCollector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kesh::Sequencer
@@ -136,10 +137,13 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
     const auto pending = ! patternData->done;
     if (pending)
     {
-        // The meta slot starts on the boundary at or before the view, not at song position 0:
-        // the same boundaries, but its times never go negative, so they also wrap at the
-        // boundaries before song position 0 (a host's count-in).
-        metaPlayer.restartAt (std::floor (view.position (0) / quantize) * quantize);
+        // The meta slot starts at song position 0, or below a view that reaches under it (a
+        // host's count-in) on the boundary at or before the view's lowest position: the same
+        // boundaries, but slot times that never go negative, where they would not wrap.
+        auto lowest = view.position (0);
+        for (int i = 1; i < view.count; ++i)
+            lowest = std::min (lowest, view.position (i));
+        metaPlayer.restartAt (lowest < 0.0 ? std::floor (lowest / quantize) * quantize : 0.0);
         metaPlayer.render (view, metaNotes, true, true, quantize);
     }
 

@@ -398,4 +398,27 @@ TEST (ArpEngineSlotSwitch, SwitchPendingWhenTheHostStopsOnABoundaryWaitsForPlayb
     EXPECT_EQ (harness.liveSlots().current.load(), 3) << "switched where playback went on";
     EXPECT_EQ (harness.liveSlots().queued.load(), -1);
 }
+
+TEST (ArpEngineSlotSwitch, PendingSwitchTakesTheFirstBoundaryAfterAHostLoopWrap)
+{
+    // The host loops [0.48, 2.33) beats; the wrap (sample 76349.44) and the first boundary after it
+    // (0.5 beats, first reached at sample 77005) lie in one 2048-sample block.
+    constexpr double loopStart = 0.48, loopEnd = 2.33;
+    SwitchRig rig (Clock::host, true, 2048);
+    auto& harness = rig.harness;
+    ProcessorHarness::set (*harness.params().quantize.parameter, 3); // half a beat
+    harness.beforeBlock = [&rig] (juce::int64 sample, int) {
+        auto info = hostPosition (sample, harnessTempo);
+        const auto linear = (double) sample / samplesPerBeat;
+        info.setPpqPosition (linear < loopEnd ? linear : loopStart + std::fmod (linear - loopStart, loopEnd - loopStart));
+        info.setIsLooping (true);
+        info.setLoopPoints (juce::AudioPlayHead::LoopPoints { loopStart, loopEnd });
+        rig.host.position = info;
+    };
+
+    const auto notes = notesOf (harness.runUntil (at (3.0), { on (0, 60), on ((int) at (2.2), padOfSlot3) }));
+    EXPECT_EQ (harness.liveSlots().current.load(), 3);
+    ASSERT_FALSE (notes.empty());
+    EXPECT_EQ (notes.front(), on (77005, 60, velocity));
+}
 } // namespace Kesh::Testing
