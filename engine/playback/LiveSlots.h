@@ -1,8 +1,7 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/midi/MessageQueue.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 
@@ -22,22 +21,9 @@ struct LiveSlots
     // The switch quantisation in beats: written every block from "Quantize" and on load.
     std::atomic<double> quantize { 4.0 };
 
-    // Messages for the renderer to emit at the start of its next stretch, guarded by `spin`.
-    // Nothing posts here today; the renderer only drains it.
-    static constexpr int queueCapacity = 200;
-    std::atomic<bool> spin { false };
-    int count = 0;
-    std::array<juce::MidiMessage, queueCapacity> messages;
-
-    // Any thread, briefly: takes the queue by exchange until it was free. The audio thread holds it
-    // only to drain.
-    void lockQueue() noexcept
-    {
-        while (spin.exchange (true))
-        {
-        }
-    }
-    void unlockQueue() noexcept { spin.store (false); }
+    // Messages for the renderer to emit at the start of its next stretch. Nothing posts here today;
+    // the renderer only drains it.
+    Midi::MessageQueue queue;
 };
 
 // Message thread: puts a new record into `target` (releasing what it held) and hands a second

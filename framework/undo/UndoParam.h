@@ -6,16 +6,13 @@ namespace Kesh::Undo
 {
 class Interface;
 
-// A button for undo: 1 while undo is possible, and any set (value, bool, index, menu) undoes once.
-// Not a host parameter; no gesture state. Message thread only.
-class UndoParam : public Parameters::Parameter
+// What the undo and redo buttons share: not host parameters, no gesture state. Message thread only.
+class HistoryStepParam : public Parameters::Parameter
 {
 public:
     // The interface is not owned and must outlive the parameter.
-    explicit UndoParam(Interface& managerToUse) : manager(&managerToUse) {}
+    explicit HistoryStepParam(Interface& managerToUse) : manager(&managerToUse) {}
 
-    float getValue() const override;
-    void setValueNotifyingHost(float value) override;
     bool isHostParameter() const override { return false; }
     bool isGestureActive() const override { return false; }
     void beginGesture() override {}
@@ -24,19 +21,23 @@ public:
     Interface* manager;
 };
 
-// The same for redo.
-class RedoParam : public Parameters::Parameter
+// A button for undo: 1 while undo is possible, and any set (value, bool, index, menu) undoes once.
+class UndoParam : public HistoryStepParam
 {
 public:
-    explicit RedoParam(Interface& managerToUse) : manager(&managerToUse) {}
+    using HistoryStepParam::HistoryStepParam;
 
     float getValue() const override;
     void setValueNotifyingHost(float value) override;
-    bool isHostParameter() const override { return false; }
-    bool isGestureActive() const override { return false; }
-    void beginGesture() override {}
-    void endGesture() override {}
+};
 
-    Interface* manager;
+// The same for redo.
+class RedoParam : public HistoryStepParam
+{
+public:
+    using HistoryStepParam::HistoryStepParam;
+
+    float getValue() const override;
+    void setValueNotifyingHost(float value) override;
 };
 } // namespace Kesh::Undo

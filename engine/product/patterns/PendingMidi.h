@@ -1,30 +1,9 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
-#include <array>
-#include <atomic>
+#include "engine/midi/MessageQueue.h"
 
 namespace Kesh::Audio::Plugins::VelorinArp
 {
-// MIDI queued for the audio thread, which takes all of it at sample 0 of its next block. Guarded by
-// `spin`: a user takes it by exchange until it read false and releases it by storing false; the
-// audio thread holds it only to drain. Destroying the queue frees the data of messages still in it.
-struct PendingMidi
-{
-    static constexpr int capacity = 200;
-
-    std::atomic<bool> spin { false };
-    int count = 0;
-    std::array<juce::MidiMessage, capacity> messages;
-
-    // Any thread, briefly (the audio thread included: it only spins against another short holder).
-    void lock() noexcept
-    {
-        while (spin.exchange(true))
-        {
-        }
-    }
-    void unlock() noexcept { spin.store(false); }
-};
+// MIDI the message thread queues for the audio thread (taken at sample 0 of its next block).
+using PendingMidi = Midi::MessageQueue;
 } // namespace Kesh::Audio::Plugins::VelorinArp

@@ -65,19 +65,19 @@ void PatternController::request (int slot, bool transportPlays, PlaybackSlots& e
 
 void PatternController::drainQueue (LiveSlots& live, juce::MidiBuffer* destination)
 {
-    live.lockQueue();
-    const auto count = juce::jlimit (0, LiveSlots::queueCapacity, live.count);
+    live.queue.lock();
+    const auto count = juce::jlimit (0, Midi::MessageQueue::capacity, live.queue.count);
     for (int i = 0; i < count; ++i)
     {
         // An entry is only read here: a message on the heap is freed by the writer that
         // overwrites it (or with the record), never on the audio thread. One that large is not
         // passed on either, as it could outgrow the buffer's reserved storage.
-        const auto& message = live.messages[(size_t) i];
+        const auto& message = live.queue.messages[(size_t) i];
         if (destination != nullptr && message.getRawDataSize() <= Midi::maxInlineMessageSize)
             destination->addEvent (message, 0);
     }
-    live.count = 0;
-    live.unlockQueue();
+    live.queue.count = 0;
+    live.queue.unlock();
 }
 
 void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents)

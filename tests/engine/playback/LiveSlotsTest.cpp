@@ -15,7 +15,7 @@ TEST (LiveSlots, NewRecordIsRegisteredWithTheCollectorAndStartsIdle)
     EXPECT_EQ (live->current.load(), 0);
     EXPECT_TRUE (live->enable.load());
     EXPECT_DOUBLE_EQ (live->quantize.load(), 4.0);
-    EXPECT_EQ (live->count, 0);
+    EXPECT_EQ (live->queue.count, 0);
 
     const auto previous = live;
     Kesh::Sequencer::makeLiveSlots (live);

@@ -42,8 +42,7 @@ CountedBlock countedBlock (ProcessorHarness& harness)
 
 // The writer's side: overwriting an entry that holds a long message frees it on this thread. The
 // writer copies into the entry; JUCE's move assignment would leak the old heap data instead.
-template <typename Queue>
-void expectOverwriteReleases (Queue& queue, int index)
+void expectOverwriteReleases (Kesh::Midi::MessageQueue& queue, int index)
 {
     const auto replacement = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1);
     AllocationCounter counter;
@@ -86,21 +85,21 @@ TEST (ArpEngineQueues, SwitchingRecordDrainFreesNothingAndPassesShortMessagesAtT
     harness.runUntil (harness.blockSize);
 
     auto& live = harness.liveSlots();
-    live.lockQueue();
-    live.messages[0] = juce::MidiMessage::controllerEvent (1, 7, 99);
-    live.messages[1] = longSysEx();
-    live.messages[2] = juce::MidiMessage::controllerEvent (1, 10, 5);
-    live.count = 3;
-    live.unlockQueue();
+    live.queue.lock();
+    live.queue.messages[0] = juce::MidiMessage::controllerEvent (1, 7, 99);
+    live.queue.messages[1] = longSysEx();
+    live.queue.messages[2] = juce::MidiMessage::controllerEvent (1, 10, 5);
+    live.queue.count = 3;
+    live.queue.unlock();
 
     const auto block = countedBlock (harness);
     EXPECT_EQ (block.allocations, 0);
     EXPECT_EQ (block.releases, 0) << "nothing is freed on the audio thread";
     const std::vector<Event> expected { cc (0, 7, 99), cc (0, 10, 5) };
     EXPECT_EQ (block.out, expected) << "the long message is neither passed on nor freed";
-    EXPECT_EQ (live.count, 0);
+    EXPECT_EQ (live.queue.count, 0);
 
     EXPECT_TRUE (countedBlock (harness).out.empty()) << "drained once";
-    expectOverwriteReleases (live, 1);
+    expectOverwriteReleases (live.queue, 1);
 }
 } // namespace Kesh::Testing
