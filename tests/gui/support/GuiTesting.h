@@ -6,6 +6,7 @@
 #include "framework/files/DevFlags.h"
 #include "gui/scheme/Documents.h"
 #include "gui/scheme/Interface.h"
+#include "gui/utils/Warning.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -130,6 +131,19 @@ inline void registerFixture(const juce::String& fileName, const std::string& byt
                                 },
                                 nameSpace);
 }
+
+// Collects the kit's warnings while it lives, in place of the "Warning" box.
+struct WarningRecorder
+{
+    WarningRecorder()
+        : previous(GUI::Helpers::setWarningSink([this](const juce::String& message) { messages.add(message); }))
+    {
+    }
+    ~WarningRecorder() { GUI::Helpers::setWarningSink(std::move(previous)); }
+
+    GUI::Helpers::WarningSink previous;
+    juce::StringArray messages;
+};
 
 // Collects what is written to the debug log while it lives.
 struct LogCapture : juce::Logger
