@@ -18,11 +18,11 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 }
 } // namespace
 
-PluginHolder::PluginHolder(juce::PropertySet& settingsToUse, ProcessorFactory factory,
-                           Audio::MidiDevices::Manager::AvailableInputs midiInputs,
-                           Audio::MidiDevices::Manager::EnableInput enableMidiInput)
-    : settings(settingsToUse), midiDevices(deviceManager, std::move(midiInputs), std::move(enableMidiInput))
+PluginHolder::PluginHolder(juce::PropertySet& settingsToUse, ProcessorFactory factory, Devices devices)
+    : settings(settingsToUse), midiDevices(deviceManager, std::move(devices.midiInputs), std::move(devices.enableMidiInput))
 {
+    if (devices.addDeviceTypes)
+        devices.addDeviceTypes(deviceManager);
     feedbackLoopState.muteInput = true;
     createPlugin(factory);
     init(mainBusChannels(*processor, true) > 0, {});

@@ -21,10 +21,18 @@ public:
     // Makes the hosted processor. The program gives the product's; tests may give another.
     using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
 
+    // What the program takes from the system, replaceable for tests: the MIDI inputs, switching one
+    // on, and the audio device types (the system's when this adds none).
+    struct Devices
+    {
+        Audio::MidiDevices::Manager::AvailableInputs midiInputs;
+        Audio::MidiDevices::Manager::EnableInput enableMidiInput;
+        std::function<void(juce::AudioDeviceManager&)> addDeviceTypes;
+    };
+
     // Everything up to a running device: the MIDI input list, the processor and player, the
     // callbacks, the saved settings, the audio device, the default state and the saved state.
-    PluginHolder(juce::PropertySet& settings, ProcessorFactory factory, Audio::MidiDevices::Manager::AvailableInputs midiInputs = {},
-                 Audio::MidiDevices::Manager::EnableInput enableMidiInput = {});
+    PluginHolder(juce::PropertySet& settings, ProcessorFactory factory, Devices devices = {});
     // Stores "audioSetup", "midiDevices" and "shouldMuteInput", stops the device and deletes the
     // player, the device manager and the processor.
     ~PluginHolder() override;
