@@ -109,6 +109,30 @@ TEST_F(PluginHolderTest, ADeviceWithoutARateOrBlockSizeLeavesTheProcessorUnprepa
     }
 }
 
+TEST_F(PluginHolderTest, ASingleInputDeviceFeedsBothProcessorInputs)
+{
+    spec.inputNames = { "Mono In" };
+    auto holder = makeHolder();
+    auto& processor = processorOf(*holder);
+    const auto layout = holder->getPlayer()->getProcessorChannels();
+    EXPECT_EQ(layout.ins, 2) << "the processor takes no one-channel input bus";
+    EXPECT_EQ(layout.outs, 2);
+    holder->getFeedbackLoopState().muteInput = false;
+    deviceOf(*holder).runBlock(0.5f);
+    ASSERT_EQ(processor.lastInputs.size(), 2u);
+    EXPECT_EQ(processor.lastInputs[0], 0.5f);
+    EXPECT_EQ(processor.lastInputs[1], 0.5f);
+}
+
+TEST_F(PluginHolderTest, ASuspendedProcessorGivesSilence)
+{
+    auto holder = makeHolder();
+    holder->getProcessor()->suspendProcessing(true);
+    auto& out = deviceOf(*holder).runBlock();
+    EXPECT_EQ(out.getMagnitude(0, out.getNumSamples()), 0.0f);
+    EXPECT_EQ(processorOf(*holder).blocks, 0);
+}
+
 TEST_F(PluginHolderTest, ASavedStateIsRestoredAndTheDefaultStateIsTheOneBeforeIt)
 {
     settings.setValue(Keys::filterState, juce::MemoryBlock("state:saved", 11).toBase64Encoding());
