@@ -1,5 +1,6 @@
 #include "standalone/settings/SettingsComponent.h"
 
+#include "gui/utils/FlexLayout.h"
 #include "plugin/editor/Utils.h"
 #include "standalone/settings/AudioDeviceSelectorComponent.h"
 #include "standalone/settings/SettingsLnF.h"
@@ -15,15 +16,13 @@ MuteLoopDisplay::MuteLoopDisplay(Kesh::Standalone::FeedbackLoopState* state)
 
 void MuteLoopDisplay::resized()
 {
-    // Label and toggle side by side, equal shares.
-    auto area = getLocalBounds();
-    label.setBounds(area.removeFromLeft(area.getWidth() / 2));
-    muteButton.setBounds(area);
+    juce::Component* row[] = { &label, &muteButton };
+    Utils::layoutInRow(row, 2, getLocalBounds());
 }
 
 SettingsComponent::SettingsComponent(Kesh::Standalone::PluginInterface& plugin) : pluginInterface(plugin)
 {
-    setLookAndFeel(&SettingsLnF::get());
+    lnfHolder = std::make_unique<LnFHolder<SettingsLnF>>(*this);
     setOpaque(true);
     addAndMakeVisible(selectorSlot);
     addAndMakeVisible(muteLoopSlot);
@@ -31,7 +30,8 @@ SettingsComponent::SettingsComponent(Kesh::Standalone::PluginInterface& plugin) 
 
 SettingsComponent::~SettingsComponent()
 {
-    setLookAndFeel(nullptr);
+    // The look goes first, while the slots and their content still exist.
+    lnfHolder.reset();
 }
 
 void SettingsComponent::paint(juce::Graphics& g)
@@ -50,7 +50,7 @@ void SettingsComponent::resized()
     const auto* selector = dynamic_cast<AudioDeviceSelectorComponent*>(selectorSlot.getContent());
     const auto itemHeight = selector != nullptr ? selector->getItemHeight() : 24;
     const auto r = getHeight() > 0 ? (float) itemHeight / (float) getHeight() : 0.0f;
-    Utils::setRelativeBounds(muteLoopSlot, 0.15f, 0.03f, 0.5f, r);
-    Utils::setRelativeBounds(selectorSlot, 0.0f, 0.03f + r, 1.0f, 0.97f - r);
+    Utils::setRelativeBounds(muteLoopSlot, { 0.15f, 0.03f, 0.5f, r });
+    Utils::setRelativeBounds(selectorSlot, { 0.0f, 0.03f + r, 1.0f, 0.97f - r });
 }
 } // namespace Kesh::GUI::Standalone

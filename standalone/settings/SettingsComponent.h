@@ -1,10 +1,13 @@
 #pragma once
 
 #include "gui/buttons/AtomicToggleButton.h"
+#include "gui/lnf/LnFController.h"
 #include "plugin/editor/OptionalComp.h"
 #include "standalone/holder/PluginInterface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace Kesh::GUI::Standalone
 {
@@ -35,5 +38,6 @@ public:
     Kesh::Standalone::PluginInterface& pluginInterface;
     OptionalComp selectorSlot;
     OptionalComp muteLoopSlot;
+    std::unique_ptr<LnFController> lnfHolder;
 };
 } // namespace Kesh::GUI::Standalone

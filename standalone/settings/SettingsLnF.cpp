@@ -1,6 +1,7 @@
 #include "standalone/settings/SettingsLnF.h"
 
 #include "framework/singleton/Singleton.h"
+#include "gui/fonts/StaticFontMap.h"
 
 namespace Kesh::GUI::Standalone
 {
@@ -20,7 +21,7 @@ SettingsLnF& SettingsLnF::get()
 
 juce::Font SettingsLnF::font() const
 {
-    return juce::Font(14.0f);
+    return Binaries::StaticFontMap::getFont("Montserrat-SemiBold.ttf");
 }
 
 juce::Font SettingsLnF::getTextButtonFont(juce::TextButton&, int)

@@ -1,5 +1,6 @@
 #include "standalone/window/StateFiles.h"
 
+#include "gui/files/FileBrowser.h"
 #include "standalone/app/SettingsFiles.h"
 #include "standalone/settings/AudioSettingsDialog.h"
 
@@ -25,19 +26,6 @@ void askBeforeReplacing(const juce::File& file, std::function<void(bool)> answer
     juce::AlertWindow::showAsync(options, [answer = std::move(answer)](int result) { answer(result == 1); });
 }
 
-// One chooser at a time, kept alive until it reports.
-void launchChooser(const juce::String& title, const juce::File& start, const juce::String& patterns, int flags,
-                   std::function<void(const juce::File&)> completion)
-{
-    static std::unique_ptr<juce::FileChooser> chooser;
-    chooser = std::make_unique<juce::FileChooser>(title, start, patterns, true, false);
-    chooser->launchAsync(flags, [completion = std::move(completion)](const juce::FileChooser& finished)
-                         {
-                             const auto file = finished.getResult();
-                             if (file != juce::File())
-                                 completion(file);
-                         });
-}
 } // namespace
 
 Dialogs& Dialogs::get()
@@ -96,17 +84,19 @@ juce::String stateFilePatterns(const juce::String& fileSuffix)
     return fileSuffix.startsWithChar('.') ? "*" + fileSuffix : "*." + fileSuffix;
 }
 
-void askUserToSaveState(Kesh::Standalone::PluginInterface& plugin, Ref<juce::Component>, const juce::String& fileSuffix)
+void askUserToSaveState(Kesh::Standalone::PluginInterface& plugin, Ref<juce::Component> parent, const juce::String& fileSuffix)
 {
-    launchChooser("Save Current State", getLastStateFile(plugin.getSettings()), stateFilePatterns(fileSuffix),
-                  juce::FileBrowserComponent::saveMode, [&plugin](const juce::File& file) { saveChosenStateFile(plugin, file); });
+    // No overwrite warning from the chooser: saveChosenStateFile asks, the same way on every desktop.
+    GUI::Helpers::launchFileBrowser(GUI::Helpers::FileCallback([&plugin](const juce::File& file) { saveChosenStateFile(plugin, file); }),
+                                    juce::FileBrowserComponent::saveMode, parent, "Save Current State",
+                                    getLastStateFile(plugin.getSettings()), stateFilePatterns(fileSuffix));
 }
 
-void askUserToLoadState(Kesh::Standalone::PluginInterface& plugin, Ref<juce::Component>, const juce::String& fileSuffix)
+void askUserToLoadState(Kesh::Standalone::PluginInterface& plugin, Ref<juce::Component> parent, const juce::String& fileSuffix)
 {
-    launchChooser("Load a saved state", getLastStateFile(plugin.getSettings()), stateFilePatterns(fileSuffix),
-                  juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                  [&plugin](const juce::File& file) { loadChosenStateFile(plugin, file); });
+    GUI::Helpers::launchFileBrowser(GUI::Helpers::FileCallback([&plugin](const juce::File& file) { loadChosenStateFile(plugin, file); }),
+                                    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, parent,
+                                    "Load a saved state", getLastStateFile(plugin.getSettings()), stateFilePatterns(fileSuffix));
 }
 
 juce::PopupMenu makeOptionsMenu(Kesh::Standalone::PluginInterface& plugin, Ref<juce::Component> parent)
