@@ -55,7 +55,8 @@ bool exists(const Resource& resource)
     if (resource.fileName.isEmpty() || resource.nameSpace.isEmpty())
         return false;
 
-    return getInfo(resource).data != nullptr;
+    const auto info = getInfo(resource);
+    return info.data != nullptr && info.size > 0;
 }
 
 const NamespaceMap& getNamespace(const juce::String& nameSpace)

@@ -25,7 +25,7 @@ void registerResources(const char* const* identifiers, const char* const* fileNa
 BinaryInfo getResource(const juce::String& fileName, const juce::String& nameSpace = Namespaces::binaryData);
 BinaryInfo getInfo(const Resource& resource);
 
-// False for an empty file name or namespace; otherwise true when the registered entry has data.
+// False for an empty file name or namespace; otherwise true when the registered entry has bytes.
 bool exists(const Resource& resource);
 
 // Every entry of a namespace in code-point order of file names; an empty map for an unknown one.

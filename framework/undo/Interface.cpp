@@ -17,9 +17,10 @@ struct NoUndo : Interface
 
 Interface& Interface::find(Ref<juce::Component> component)
 {
-    for (auto* c = component.get(); c != nullptr; c = c->getParentComponent())
+    auto* start = component.get();
+    for (auto* c = start != nullptr ? start->getParentComponent() : nullptr; c != nullptr; c = c->getParentComponent())
         if (auto* holder = dynamic_cast<Holder*>(c))
-            return holder->getUndoInterface();
+            return holder->getInterface();
 
     return Singleton::getInstance<NoUndo>();
 }

@@ -35,7 +35,8 @@ public:
     virtual bool canUndo() const { return false; }
     virtual bool canRedo() const { return false; }
 
-    // The interface of the nearest Holder among the component and its parents; the process-wide
+    // The interface of the nearest Holder among the component's parents (the component itself is
+    // not asked, so an editor that is a Holder finds what lies above it); the process-wide
     // do-nothing interface when there is none (or no component).
     static Interface& find(Ref<juce::Component> component);
 };
@@ -46,6 +47,6 @@ class Holder
 public:
     virtual ~Holder() = default;
 
-    virtual Interface& getUndoInterface() = 0;
+    virtual Interface& getInterface() = 0;
 };
 } // namespace Kesh::Undo

@@ -140,7 +140,7 @@ void Editor::componentVisibilityChanged(juce::Component& component)
         restoreSize();
 }
 
-Undo::Interface& Editor::getUndoInterface()
+Undo::Interface& Editor::getInterface()
 {
     return *undo;
 }

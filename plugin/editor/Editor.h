@@ -41,7 +41,7 @@ public:
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void componentVisibilityChanged(juce::Component& component) override;
 
-    Undo::Interface& getUndoInterface() override;
+    Undo::Interface& getInterface() override;
 
     // The state of the processor; null for a processor without one.
     StateBase* getState() const { return state; }

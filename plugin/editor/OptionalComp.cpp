@@ -1,31 +1,33 @@
 #include "plugin/editor/OptionalComp.h"
 
+#include "plugin/editor/Utils.h"
+
 namespace Kesh::GUI
 {
+OptionalComp::OptionalComp()
+{
+    setInterceptsMouseClicks(false, true);
+}
+
 OptionalComp::~OptionalComp() = default;
 
 void OptionalComp::setContent(std::unique_ptr<juce::Component> newContent)
 {
-    auto old = std::move(content);
+    content.reset();
     content = std::move(newContent);
     compChanged();
-    // Removed only now, so the slot is never seen empty while it is being refilled.
-    if (old != nullptr)
-        removeChildComponent(old.get());
 }
 
 void OptionalComp::resized()
 {
     if (content != nullptr)
-        content->setBounds(getLocalBounds());
+        Utils::setRelativeBounds(*content, { 0.0f, 0.0f, 1.0f, 1.0f });
 }
 
 void OptionalComp::compChanged()
 {
-    if (content == nullptr)
-        return;
-
-    addAndMakeVisible(*content);
+    if (content != nullptr)
+        addAndMakeVisible(*content);
     resized();
 }
 } // namespace Kesh::GUI

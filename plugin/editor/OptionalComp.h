@@ -7,22 +7,20 @@
 namespace Kesh::GUI
 {
 // A slot for content that comes and goes: holds at most one owned component and gives it the whole
-// area. Message thread only.
+// area. It takes no clicks itself; its content does. Message thread only.
 class OptionalComp : public juce::Component
 {
 public:
-    OptionalComp() = default;
+    OptionalComp();
     ~OptionalComp() override;
 
-    // Replaces the content (null empties the slot) and runs compChanged; the old content is deleted
-    // after the new one is in place.
+    // Deletes the old content, stores the new one (null empties the slot) and runs compChanged.
     void setContent(std::unique_ptr<juce::Component> newContent);
     juce::Component* getContent() const { return content.get(); }
 
     void resized() override;
 
-protected:
-    // Called after the content was replaced: shows the content as a child and lays it out.
+    // Called after the content was replaced: shows the content as the top child and lays it out.
     virtual void compChanged();
 
 private:

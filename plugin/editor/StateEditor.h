@@ -26,7 +26,7 @@ public:
     ProductEditor editor;
 
 private:
-    void placeEditor() { GUI::Utils::setRelativeBounds(editor, 0.0f, 0.0f, 1.0f, 1.0f); }
+    void placeEditor() { GUI::Utils::setRelativeBounds(editor, { 0.0f, 0.0f, 1.0f, 1.0f }); }
 };
 
 // What WithEditor's createEditor returns: a new shell around a new product editor.

@@ -6,14 +6,20 @@
 // Message thread only.
 namespace Kesh::GUI::Utils
 {
-// Places the component at a rectangle given in fractions (x, y, width, height) of its parent's
-// current size. With juce::RectanglePlacement::stretchToFit (64) in the flags it gets exactly that
-// rectangle; otherwise a rectangle of the aspect ratio (width / height) is fitted into it as the
-// flags say. Does nothing when the component has no parent or the parent has no size.
-void setRelativeBounds(juce::Component& component, float x, float y, float width, float height,
-                       int placementFlags = juce::RectanglePlacement::stretchToFit, float aspectRatio = 1.0f);
+// Places the component at `relative` (x, y, width, height as fractions of its parent's current
+// size). With juce::RectanglePlacement::stretchToFit (64) in the flags it gets exactly that
+// rectangle; otherwise the largest rectangle of `aspectRatio` (width / height) inside it, aligned as
+// the flags say. Does nothing when the component has no parent, the parent has no size or the
+// relative size is empty.
+void setRelativeBounds(juce::Component& component, juce::Rectangle<float> relative,
+                       int placementFlags = juce::RectanglePlacement::stretchToFit, double aspectRatio = 1.0);
 
-// Applies the bounds of every item of a laid-out box to its component, rounded to the nearest
-// pixel, and does the same for the items of nested boxes.
+// Gives the component whole-pixel bounds near the fractional rectangle and a transform that makes
+// it draw exactly over it. A size that rounds to nothing sets the bounds only and keeps the
+// previous transform.
+void setExactBounds(juce::Component& component, juce::Point<float> position, juce::Point<float> size);
+
+// Applies the computed rectangle of every item of a laid-out box to its component with
+// setExactBounds, and does the same for the items of nested boxes.
 void applyFlexBounds(const juce::FlexBox& box);
 } // namespace Kesh::GUI::Utils

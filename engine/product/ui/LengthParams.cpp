@@ -2,8 +2,6 @@
 
 #include "engine/product/ui/UpdateContainer.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <algorithm>
 
 namespace Kesh::Audio::Plugins::VelorinArp
@@ -17,14 +15,6 @@ Sequencer::Modifiers::Bar& firstBar(Sequencer::Modifiers::MusicalTime& time)
     return time.bars.front();
 }
 } // namespace
-
-void updateNearestContainer(Ref<juce::Component> component)
-{
-    if (component.get() == nullptr || component->getParentComponent() == nullptr)
-        return;
-    if (auto* container = GUI::UpdateContainer::find(component))
-        container->update();
-}
 
 NumParam::NumParam(Sequencer::Modifiers::MusicalTime& time, Ref<juce::Component> componentToUse)
     : IntRef<int>(firstBar(time).num, { 1.0f, 128.0f }), component(componentToUse)
@@ -40,7 +30,7 @@ void NumParam::setPlainValue(float value)
 void NumParam::setInt(int value)
 {
     IntRef<int>::setInt(value);
-    updateNearestContainer(component);
+    GUI::UpdateContainer::updateNearest(component);
 }
 
 float NumParam::getDefaultValue() const
@@ -107,6 +97,6 @@ void DenumParam::store(int denominator)
     bar.denum = denominator;
     time->barsEdited.call();
     time->changed.call();
-    updateNearestContainer(component);
+    GUI::UpdateContainer::updateNearest(component);
 }
 } // namespace Kesh::Audio::Plugins::VelorinArp

@@ -59,8 +59,4 @@ private:
     Sequencer::Modifiers::MusicalTime* time;
     Ref<juce::Component> component;
 };
-
-// Runs the update of the nearest update container of `component`'s parent chain (the component
-// itself included), but only once the component has a parent.
-void updateNearestContainer(Ref<juce::Component> component);
 } // namespace Kesh::Audio::Plugins::VelorinArp

@@ -14,12 +14,19 @@ UpdateContainer* UpdateContainer::find(Ref<juce::Component> component)
     return nullptr;
 }
 
+void UpdateContainer::updateNearest(Ref<juce::Component> component)
+{
+    if (component.get() == nullptr || component->getParentComponent() == nullptr)
+        return;
+    if (auto* container = find(component))
+        container->update();
+}
+
 namespace Helpers
 {
 void commitEdit(Ref<juce::Component> component, const juce::String& undoName)
 {
-    if (auto* container = UpdateContainer::find(component))
-        container->update();
+    UpdateContainer::updateNearest(component);
 
     auto& undo = Undo::Interface::find(component);
     undo.beginTransaction();

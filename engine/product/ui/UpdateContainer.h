@@ -25,13 +25,18 @@ public:
 
     // The component itself or its nearest ancestor that is a container; null when there is none.
     static UpdateContainer* find(Ref<juce::Component> component);
+
+    // Runs the update of the container found for the component, once; nothing for a component
+    // without a parent (one that is not part of an editor yet).
+    static void updateNearest(Ref<juce::Component> component);
 };
 
 namespace Helpers
 {
-// Runs the nearest container's update, then records the edit `undoName` on the undo interface found
+// The one call that ends a direct edit of the model: first the nearest container's update (so the
+// snapshot holds what the edit changed), then one undo step named `undoName` on the interface found
 // for the component (begin, mark changed, end). Without a container nothing is updated; without an
-// undo holder nothing is recorded.
+// undo holder above the component nothing is recorded.
 void commitEdit(Ref<juce::Component> component, const juce::String& undoName);
 } // namespace Helpers
 } // namespace Kesh::GUI

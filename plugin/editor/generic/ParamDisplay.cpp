@@ -81,8 +81,8 @@ Parameter::Parameter(juce::AudioProcessor& processorToUse, juce::AudioProcessorP
 
 void Parameter::resized()
 {
-    Utils::setRelativeBounds(holder, 0.0f, 0.0f, 1.0f, 0.8f);
-    Utils::setRelativeBounds(label, 0.0f, 0.8f, 1.0f, 0.2f);
+    Utils::setRelativeBounds(holder, { 0.0f, 0.0f, 1.0f, 0.8f });
+    Utils::setRelativeBounds(label, { 0.0f, 0.8f, 1.0f, 0.2f });
 }
 
 void Parameter::rebuild()

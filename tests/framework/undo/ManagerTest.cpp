@@ -181,7 +181,7 @@ TEST_F(UndoManager, UndoAndRedoParametersShowAndTriggerTheirStep)
 struct Shell : juce::Component, Undo::Holder
 {
     explicit Shell(Undo::Interface& i) : undo(i) { addAndMakeVisible(inner); inner.addAndMakeVisible(control); }
-    Undo::Interface& getUndoInterface() override { return undo; }
+    Undo::Interface& getInterface() override { return undo; }
 
     Undo::Interface& undo;
     juce::Component inner, control;
@@ -191,10 +191,11 @@ TEST_F(UndoManager, ComponentsFindTheNearestHoldersInterfaceOrOneThatDoesNothing
 {
     Shell shell(manager);
     EXPECT_EQ(&Undo::Interface::find(shell.control), &manager);
-    EXPECT_EQ(&Undo::Interface::find(shell), &manager);
+    EXPECT_EQ(&Undo::Interface::find(shell.inner), &manager);
 
+    // The walk starts at the parent: a holder never finds its own interface.
     juce::Component outside;
-    for (auto* component : { &outside, static_cast<juce::Component*>(nullptr) })
+    for (auto* component : { &outside, static_cast<juce::Component*>(&shell), static_cast<juce::Component*>(nullptr) })
     {
         auto& none = Undo::Interface::find(component);
         EXPECT_NE(&none, &manager);
@@ -207,5 +208,16 @@ TEST_F(UndoManager, ComponentsFindTheNearestHoldersInterfaceOrOneThatDoesNothing
         EXPECT_EQ(none.makeRedoParam(), nullptr);
     }
     EXPECT_EQ(manager.history.size(), 1u);
+}
+
+TEST_F(UndoManager, AHolderInsideAnotherFindsTheOuterInterfaceAndItsChildrenTheInnerOne)
+{
+    Undo::Interface innerUndo;
+    Shell outer(manager);
+    Shell inner(innerUndo);
+    outer.control.addAndMakeVisible(inner);
+
+    EXPECT_EQ(&Undo::Interface::find(inner.control), &innerUndo);
+    EXPECT_EQ(&Undo::Interface::find(inner), &manager);
 }
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(EditorShell, AReopenedEditorTakesTheLastSizeAndStartsANewUndoHistory)
     {
         Shell shell(processor);
         shell.setSize(640, 640);
-        auto& undo = dynamic_cast<Undo::Manager&>(shell.getUndoInterface());
+        auto& undo = dynamic_cast<Undo::Manager&>(shell.getInterface());
         undo.beginTransaction();
         undo.markChanged();
         undo.endTransaction("Edit");
@@ -93,7 +93,7 @@ TEST_F(EditorShell, AReopenedEditorTakesTheLastSizeAndStartsANewUndoHistory)
     }
     Shell shell(processor);
     EXPECT_EQ(shell.getWidth(), 640);
-    auto* undo = dynamic_cast<Undo::Manager*>(&shell.getUndoInterface());
+    auto* undo = dynamic_cast<Undo::Manager*>(&shell.getInterface());
     ASSERT_NE(undo, nullptr);
     ASSERT_EQ(undo->history.size(), 1u);
     EXPECT_EQ(undo->history[0].name, "Init");
@@ -102,7 +102,7 @@ TEST_F(EditorShell, AReopenedEditorTakesTheLastSizeAndStartsANewUndoHistory)
 TEST_F(EditorShell, ControlsFindTheShellsUndoHistory)
 {
     Shell shell(processor);
-    EXPECT_EQ(&Undo::Interface::find(shell.editor), &shell.getUndoInterface());
+    EXPECT_EQ(&Undo::Interface::find(shell.editor), &shell.getInterface());
 }
 
 TEST_F(EditorShell, TheCornerWorksButIsNotDrawnWhenTheScreenSaysSo)
@@ -142,9 +142,9 @@ TEST(EditorShellWithoutState, UndoDoesNothingAndNoSizeIsStored)
     BareProcessor processor;
     Plugin::Editor editor(processor);
     EXPECT_EQ(editor.getState(), nullptr);
-    EXPECT_EQ(dynamic_cast<Undo::Manager*>(&editor.getUndoInterface()), nullptr);
-    EXPECT_FALSE(editor.getUndoInterface().canUndo());
-    EXPECT_EQ(editor.getUndoInterface().makeUndoParam(), nullptr);
+    EXPECT_EQ(dynamic_cast<Undo::Manager*>(&editor.getInterface()), nullptr);
+    EXPECT_FALSE(editor.getInterface().canUndo());
+    EXPECT_EQ(editor.getInterface().makeUndoParam(), nullptr);
     editor.setSize(321, 123);
     EXPECT_EQ(editor.getWidth(), 321);
     EXPECT_EQ(editor.getDebugWindow(), nullptr);

@@ -28,7 +28,7 @@ struct EditorStub : juce::Component, Undo::Holder, GUI::UpdateContainer
 {
     explicit EditorStub(PatternState& stateToUse) : state(stateToUse) { addAndMakeVisible(preview); }
 
-    Undo::Interface& getUndoInterface() override { return undo; }
+    Undo::Interface& getInterface() override { return undo; }
     void update() override
     {
         ++updates;

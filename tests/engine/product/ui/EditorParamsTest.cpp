@@ -267,41 +267,74 @@ TEST_F(LengthModule, ATimeWithoutBarsGetsTheDefaultBarToEdit)
     EXPECT_EQ(num.getInt(), 4);
 }
 
-TEST(CommitEdit, UpdatesTheNearestContainerThenRecordsOneNamedStep)
+// An editor (update container and undo holder) with a panel (update container) holding a button,
+// recording every update and undo call in order.
+struct CommitFixture
 {
     struct RecordingUndo : Kesh::Undo::Interface
     {
+        explicit RecordingUndo(std::vector<std::string>& c) : calls(c) {}
         void beginTransaction() override { calls.push_back("begin"); }
         void markChanged() override { calls.push_back("changed"); }
         void endTransaction(const juce::String& name) override { calls.push_back("end " + name.toStdString()); }
         std::vector<std::string>& calls;
-        explicit RecordingUndo(std::vector<std::string>& c) : calls(c) {}
     };
-    struct Outer : juce::Component, GUI::UpdateContainer, Kesh::Undo::Holder
+    struct Editor : juce::Component, GUI::UpdateContainer, Kesh::Undo::Holder
     {
-        explicit Outer(std::vector<std::string>& c) : undo(c), calls(c) {}
-        Kesh::Undo::Interface& getUndoInterface() override { return undo; }
-        void update() override { calls.push_back("outer update"); }
+        explicit Editor(std::vector<std::string>& c) : undo(c), calls(c) {}
+        Kesh::Undo::Interface& getInterface() override { return undo; }
+        void update() override { calls.push_back("editor update"); }
         RecordingUndo undo;
         std::vector<std::string>& calls;
     };
-    struct Inner : juce::Component, GUI::UpdateContainer
+    struct Panel : juce::Component, GUI::UpdateContainer
     {
-        explicit Inner(std::vector<std::string>& c) : calls(c) {}
-        void update() override { calls.push_back("inner update"); }
+        explicit Panel(std::vector<std::string>& c) : calls(c) {}
+        void update() override { calls.push_back("panel update"); }
         std::vector<std::string>& calls;
     };
 
-    std::vector<std::string> calls;
-    Outer outer(calls);
-    Inner inner(calls);
-    juce::Component button;
-    outer.addAndMakeVisible(inner);
-    inner.addAndMakeVisible(button);
+    CommitFixture()
+    {
+        editor.addAndMakeVisible(panel);
+        panel.addAndMakeVisible(button);
+    }
 
-    GUI::Helpers::commitEdit(button, "Paste");
-    EXPECT_EQ(calls, (std::vector<std::string> { "inner update", "begin", "changed", "end Paste" }));
+    std::vector<std::string> calls;
+    juce::Component window;
+    Editor editor { calls };
+    Panel panel { calls };
+    juce::Component button;
+};
+
+TEST(CommitEdit, UpdatesOnlyTheNearestContainerThenRecordsOneNamedStepAbove)
+{
+    using Calls = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        bool editorInWindow;
+        Calls expected;
+    };
+    const std::vector<Case> cases {
+        { "a control in a panel", false, { "panel update", "begin", "changed", "end Paste" } },
+        // The container walk starts at the component itself, the undo walk at its parent.
+        { "a panel", false, { "panel update", "begin", "changed", "end Paste" } },
+        { "the editor without a parent: no update, no step", false, {} },
+        { "the editor inside a window: its own update, no step", true, { "editor update" } },
+    };
+
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        CommitFixture f;
+        if (cases[i].editorInWindow)
+            f.window.addAndMakeVisible(f.editor);
+        juce::Component* targets[] = { &f.button, &f.panel, &f.editor, &f.editor };
+        GUI::Helpers::commitEdit(targets[i], "Paste");
+        EXPECT_EQ(f.calls, cases[i].expected) << cases[i].what;
+    }
 }
+
 } // namespace
 
 namespace
