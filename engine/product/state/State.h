@@ -7,6 +7,7 @@
 #include "engine/product/state/Params.h"
 #include "engine/product/state/SynthPreset.h"
 #include "engine/product/ui/GUIMapping.h"
+#include "engine/product/ui/KeyboardState.h"
 #include "engine/product/ui/OctaveRange.h"
 #include "engine/product/ui/UIState.h"
 #include "framework/core/Atomic.h"
@@ -53,6 +54,8 @@ public:
     void keepSynthOffInPlugin();
 
     UIState uiState;
+    // The editor's key commands; kept here so that they outlive any one editor window.
+    GUI::Keyboard::Map keyMap;
     // What the editor's snap toggle binds to.
     Parameters::Connector snapConnector;
     // The pattern slot a mapping note or retrigger asks for, -1 for none; consumed by the audio
