@@ -82,8 +82,8 @@ void PopupComp::retireAttachTimer()
 void PopupComp::resized()
 {
     if (auto* content = getContent())
-        Utils::setRelativeBounds(*content, 0.0f, 0.0f, 1.0f, 1.0f);
+        Utils::setRelativeBounds(*content, { 0.0f, 0.0f, 1.0f, 1.0f });
     if (backdrop != nullptr)
-        Utils::setRelativeBounds(*backdrop, 0.0f, 0.0f, 1.0f, 1.0f);
+        Utils::setRelativeBounds(*backdrop, { 0.0f, 0.0f, 1.0f, 1.0f });
 }
 } // namespace Kesh::GUI

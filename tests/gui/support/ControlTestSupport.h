@@ -65,7 +65,7 @@ struct TestEditor : juce::Component, GUI::PopupContainer, Undo::Holder, GUI::Upd
 {
     TestEditor() { setSize(500, 500); }
 
-    Undo::Interface& getUndoInterface() override { return undo; }
+    Undo::Interface& getInterface() override { return undo; }
     void update() override { ++updates; }
 
     // The names of the steps recorded after "Init".

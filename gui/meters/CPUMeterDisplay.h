@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/events/TimerCallback.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Kesh::GUI
+{
+// "CPU: n%": the load of the audio callback, read from its measurer once a second (and once at
+// construction). Repaints only when the whole percentage changes. Message thread only; the audio
+// callback only writes the measurer.
+class CPUMeterDisplay : public juce::Component
+{
+public:
+    explicit CPUMeterDisplay(juce::AudioProcessLoadMeasurer& measurer);
+
+    void paint(juce::Graphics& g) override;
+
+    // The percentage shown for a load proportion: clamped to 0 ... 1, times 100, truncated.
+    static int percentFor(double loadProportion);
+
+    juce::String getText() const { return text; }
+
+private:
+    void readLoad();
+
+    double lastShown = -1.0;
+    juce::String text;
+    juce::AudioProcessLoadMeasurer& load;
+    Events::TimerCallback timer;
+};
+} // namespace Kesh::GUI
