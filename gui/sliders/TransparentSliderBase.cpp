@@ -27,6 +27,18 @@ void TransparentSliderBase::applyDragSpeed()
     setMouseDragSensitivity(isHeld(juce::ModifierKeys::shiftModifier) ? dragPixels * 3 : dragPixels);
 }
 
+void TransparentSliderBase::followMouse()
+{
+    if (isHeld(juce::ModifierKeys::altModifier))
+    {
+        resetToDefault();
+        return;
+    }
+
+    lastValue = (float) getValue();
+    sendValue(lastValue);
+}
+
 void TransparentSliderBase::mouseDown(const juce::MouseEvent& e)
 {
     if (isPopupMenuClick(e))
@@ -38,14 +50,7 @@ void TransparentSliderBase::mouseDown(const juce::MouseEvent& e)
     dragging = true;
     applyDragSpeed();
     juce::Slider::mouseDown(e);
-    if (isHeld(juce::ModifierKeys::altModifier))
-    {
-        resetToDefault();
-        return;
-    }
-
-    lastValue = (float) getValue();
-    sendValue(lastValue);
+    followMouse();
 }
 
 void TransparentSliderBase::mouseDrag(const juce::MouseEvent& e)
@@ -56,14 +61,7 @@ void TransparentSliderBase::mouseDrag(const juce::MouseEvent& e)
     onDrag();
     applyDragSpeed();
     juce::Slider::mouseDrag(e);
-    if (isHeld(juce::ModifierKeys::altModifier))
-    {
-        resetToDefault();
-        return;
-    }
-
-    lastValue = (float) getValue();
-    sendValue(lastValue);
+    followMouse();
 }
 
 void TransparentSliderBase::mouseUp(const juce::MouseEvent& e)
@@ -74,15 +72,7 @@ void TransparentSliderBase::mouseUp(const juce::MouseEvent& e)
         return;
 
     dragging = false;
-    if (isHeld(juce::ModifierKeys::altModifier))
-    {
-        resetToDefault();
-    }
-    else
-    {
-        lastValue = (float) getValue();
-        sendValue(lastValue);
-    }
+    followMouse();
 
     juce::Slider::mouseUp(e);
     onMouseUp();

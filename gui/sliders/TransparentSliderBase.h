@@ -41,6 +41,8 @@ public:
 
 private:
     void applyDragSpeed();
+    // Sends the value the mouse has given the slider, or the default while Alt is held.
+    void followMouse();
 
     bool dragging = false;
     float lastValue = 0.0f;
