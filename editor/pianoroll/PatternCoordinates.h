@@ -24,7 +24,7 @@ constexpr int rowAt(int rowIndex) { return topRow - rowIndex; }
 constexpr int rowIndexOf(int row) { return topRow - row; }
 
 // Where a pulse is drawn, as fractions of the display (rows outside 59 to 69 fall outside it).
-juce::Rectangle<float> pulseArea(const Sequencer::TimedEvent<Sequencer::NoteEvent>& pulse);
+juce::Rectangle<float> pulseArea(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse);
 
 // The grid cell under a point of a component of the given size: its exact fractions
 // (column / G, row index / 11, 1 / G, 1 / 11), or an empty rectangle when the point lies outside
@@ -36,13 +36,13 @@ int rowOfCell(const juce::Rectangle<double>& cell);
 
 // The pulse a double click on empty space draws: one grid cell, in the cell under the point
 // (points outside the component count as the nearest cell).
-Sequencer::TimedEvent<Sequencer::NoteEvent> newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid);
+Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid);
 
 // A pulse as the piano roll creates it: enabled, velocity 0.8, probability 1, no random range,
 // channel 1, at the given span and row.
-Sequencer::TimedEvent<Sequencer::NoteEvent> makePulse(double start, double length, int row);
+Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> makePulse(double start, double length, int row);
 
 // Whether the pulse covers a horizontal position (the centre of a cell): it starts before it (with
 // 0.001 of slack) and ends after it.
-bool covers(const Sequencer::TimedEvent<Sequencer::NoteEvent>& pulse, double position);
+bool covers(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse, double position);
 } // namespace Kesh::GUI::Plugins::VelorinArp::Coordinates

@@ -9,7 +9,7 @@
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
-SeqController::SeqController(Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, juce::Component& ownerToUse,
+SeqController::SeqController(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, juce::Component& ownerToUse,
                              Audio::Plugins::VelorinArp::UIState& uiStateToUse)
     : sequencer(sequencerToUse), owner(ownerToUse), uiState(uiStateToUse)
 {
@@ -147,7 +147,7 @@ void SeqController::quantize(bool starts, bool ends)
     for (const auto index : targets)
         sequencer.quantizePulse(pulses[static_cast<std::size_t>(index)].time, starts, ends);
 
-    removePulses([](PulseList& list) { Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(list); });
+    removePulses([](PulseList& list) { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(list); });
     commit("Quantize");
 }
 

@@ -16,8 +16,8 @@ struct UIState;
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
-using Pulse = Sequencer::TimedEvent<Sequencer::NoteEvent>;
-using PulseList = Sequencer::TimedEvents<Sequencer::NoteEvent>;
+using Pulse = Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>;
+using PulseList = Kesh::Sequencer::TimedEvents<Kesh::Sequencer::NoteEvent>;
 
 // The editor-side companion of one pattern's step-pulse sequencer: the selection, the pulse under
 // the pointer, the snapshot a drag starts from, and the editing operations that work on the
@@ -28,7 +28,7 @@ class SeqController
 public:
     // `owner` is the component the commits go through (the editor's main component); all three
     // must outlive the controller.
-    SeqController(Sequencer::Modifiers::StepPulseSequencer& sequencer, juce::Component& owner,
+    SeqController(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer, juce::Component& owner,
                   Audio::Plugins::VelorinArp::UIState& uiState);
 
     SeqController(const SeqController&) = delete;
@@ -73,7 +73,7 @@ public:
     bool removePulse(int index);
 
     // The edited sequencer and its pulse list.
-    Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }
+    Kesh::Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }
     PulseList& getPulses() const { return sequencer.pulses; }
     juce::Component& getOwner() const { return owner; }
     Audio::Plugins::VelorinArp::UIState& getUIState() const { return uiState; }
@@ -94,7 +94,7 @@ public:
 private:
     bool exists(int index) const;
 
-    Sequencer::Modifiers::StepPulseSequencer& sequencer;
+    Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     juce::Component& owner;
     Audio::Plugins::VelorinArp::UIState& uiState;
 };

@@ -7,6 +7,9 @@
 #include "engine/product/ui/UpdateContainer.h"
 #include "framework/reflection/Reflector.h"
 #include "framework/undo/Manager.h"
+#include "gui/scheme/Documents.h"
+#include "gui/utils/TextLine.h"
+#include "tests/gui/support/GuiTesting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,18 +36,28 @@ struct PatternState
     Audio::Plugins::VelorinArp::UIState ui;
 };
 
-// The editor around a piano roll, as far as the piano roll asks for it: the undo holder with a real
-// history, the update step (counted), and `owner`, the component the controller commits through.
-struct EditorStub : juce::Component, Undo::Holder, GUI::UpdateContainer
+// The editor around a piano roll, as far as the piano roll asks for it: the scheme with the
+// colours and constants the pattern editor uses, the reference bounds (the editor's size), the undo
+// holder with a real history, the update step (counted), and `owner`, the component the controller
+// commits through.
+struct EditorStub : SchemeEditor, Undo::Holder, GUI::UpdateContainer, GUI::Utils::BoundsReference
 {
     explicit EditorStub(PatternState& stateToUse) : state(stateToUse)
     {
-        setSize(1000, 1000);
+        loadLayout(R"({ "Plugin": { "width": 1000, "height": 1000 },
+                        "Grid": { "parent": "Plugin", "x": 0, "y": 0, "width": 1000, "height": 1000 } })");
+        loadColours(R"({ "GridColor": { "r": 120, "g": 80, "b": 120, "a": 255 } })");
+        GUI::AssetScheme::applyText(base.constants.table,
+                                    R"({ "DefaultStroke": { "value": 0.003 }, "ThinStroke": { "value": 0.002 },
+                                         "ThinnerStroke": { "value": 0.0013 } })",
+                                    "fixture");
+        base.constants.onChange();
         addAndMakeVisible(owner);
     }
 
-    Undo::Interface& getUndoInterface() override { return undo; }
+    Undo::Interface& getInterface() override { return undo; }
     void update() override { ++updates; }
+    juce::Rectangle<int> getReferenceBounds() const override { return getLocalBounds(); }
 
     // The names of the steps recorded after "Init".
     std::vector<juce::String> steps() const
