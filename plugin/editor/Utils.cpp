@@ -1,5 +1,7 @@
 #include "plugin/editor/Utils.h"
 
+#include <cmath>
+
 namespace Kesh::GUI::Utils
 {
 namespace
@@ -16,6 +18,9 @@ juce::Rectangle<double> coveringShape(juce::Rectangle<double> area, double aspec
     else if (ratio < aspectRatio)
         width = aspectRatio * height;
 
+    // An element of no height has an endless aspect: it keeps the area's own shape.
+    if (! std::isfinite(width) || ! std::isfinite(height))
+        return area;
     return { area.getX(), area.getY(), juce::jmax(0.0, width), juce::jmax(0.0, height) };
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include "gui/scheme/Base.h"
 #include "gui/scheme/Documents.h"
 #include "gui/scheme/SolidFill.h"
+#include "framework/json/Loader.h"
+#include "framework/json/Saver.h"
 #include "gui/widgets/Widget.h"
 #include "tests/gui/support/GuiTesting.h"
 #include "tests/support/MessageLoop.h"
@@ -9,6 +11,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <tuple>
 
 namespace
 {
@@ -63,6 +67,46 @@ TEST(ColourAndConstantFormats, KeepTheLowByteOfEachComponentAndReadTextAsNumbers
     EXPECT_EQ(constants.get("Half"), 0.5);
     EXPECT_EQ(constants.get("Whole"), 2.0);
     EXPECT_EQ(constants.get("None"), 0.0);
+}
+
+TEST(ColourAndConstantFormats, ColoursLoadedWithoutReplacingOnlyUpdateNamesAlreadyThere)
+{
+    AssetScheme::Colors colours;
+    colours.set("Kept", juce::Colours::red);
+    colours.replaceOnLoad = false;
+    nlohmann::json document = nlohmann::json::parse(R"({"Kept": {"g": 255, "a": 255}, "New": {"r": 1}})");
+    Json::Loader loader({}, document);
+    colours.reflect(loader);
+    // Read over the colour it had: red with green added.
+    EXPECT_EQ(colours.get("Kept"), juce::Colours::yellow);
+    EXPECT_EQ(colours.map.count("New"), 0u);
+}
+
+TEST(LayoutFormats, TheTablesWriteTheFormatsTheyRead)
+{
+    const auto roundTrip = [](auto& table, auto& copy) {
+        Json::Saver saver;
+        table.reflect(saver);
+        return AssetScheme::applyDocument(copy, saver.getJson(), "saved");
+    };
+
+    Dimensions::Container layout, layoutCopy;
+    AssetScheme::applyText(layout, R"({"A": {"parent": "B", "x": -3, "y": 4, "width": 5, "height": 6, "placement": "topMid"}})",
+                           "fixture");
+    ASSERT_TRUE(roundTrip(layout, layoutCopy));
+    const auto& a = layoutCopy.get("A");
+    EXPECT_EQ(std::tie(a.parent, a.placement, a.x, a.y, a.width, a.height),
+              std::make_tuple(juce::String("B"), juce::String("topMid"), -3, 4, 5, 6));
+
+    AssetScheme::Colors colours, coloursCopy;
+    colours.set("C", juce::Colour(0x80102030));
+    ASSERT_TRUE(roundTrip(colours, coloursCopy));
+    EXPECT_EQ(coloursCopy.get("C"), juce::Colour(0x80102030));
+
+    AssetScheme::Constants constants, constantsCopy;
+    constants.set("K", 12.3);
+    ASSERT_TRUE(roundTrip(constants, constantsCopy));
+    EXPECT_EQ(constantsCopy.get("K"), 12.3);
 }
 
 TEST(ParentLinks, AnElementWhoseParentComesInALaterFileIsLinkedOnceThatFileLoads)

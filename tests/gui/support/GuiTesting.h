@@ -114,6 +114,17 @@ private:
     if (! (devFolder).isUsable())          \
     GTEST_SKIP() << "the developer folder exists already; run the test through CTest (fresh HOME)"
 
+// A mouse event as JUCE delivers it to `component`, at `position` in its coordinates, for a press
+// that began at `downPosition`.
+inline juce::MouseEvent mouseEvent(juce::Component& component, juce::Point<float> position,
+                                   juce::Point<float> downPosition = {}, int modifiers = 0)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(modifiers),
+                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                            now, downPosition, now, 1, position != downPosition);
+}
+
 // Registers fixture bytes as an embedded file (namespace "BinaryData" unless given), as the resource
 // tables do at start-up. The bytes live until the process ends, as embedded data does.
 inline void registerFixture(const juce::String& fileName, const std::string& bytes,

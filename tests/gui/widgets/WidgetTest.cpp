@@ -26,7 +26,8 @@ constexpr const char* layout = R"({
     "Preset": { "parent": "ArpHeader", "x": 250, "y": 10, "width": 500, "height": 50 },
     "Centred": { "parent": "Plugin", "width": 1000, "height": 1000, "placement": "center" },
     "Misspelt": { "parent": "Plugin", "x": 100, "width": 100, "height": 50, "placement": "Center" },
-    "Panel": { "parent": "Plugin", "x": 100, "y": 200, "width": 400, "height": 300 }
+    "Panel": { "parent": "Plugin", "x": 100, "y": 200, "width": 400, "height": 300 },
+    "Flat": { "width": 100, "height": 0, "placement": "center" }
 })";
 
 // A widget that places one child by element name.
@@ -74,6 +75,8 @@ TEST_F(Placement, AnElementGetsItsRectangleInThePartsOfItsParent)
         { "Misspelt", 300, 300, { 30, 0, 30, 15 } },
         // An absent element lands just outside the parent, at the parent's size.
         { "Nowhere", 300, 200, { 300, 200, 300, 200 } },
+        // No height and no parent to divide by: hidden like an absent one, whatever its word.
+        { "Flat", 300, 200, { 300, 200, 300, 200 } },
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,197 @@
+#include "gui/files/FileBrowser.h"
+#include "gui/files/FileDragHelpers.h"
+#include "gui/files/FileDragger.h"
+#include "gui/widgets/Widget.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Kesh;
+using namespace Kesh::GUI;
+
+// Counts the repaints of a visible component through its cached image, which every repaint
+// invalidates.
+struct RepaintCounter : juce::CachedComponentImage
+{
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
+    void releaseResources() override {}
+    int count = 0;
+};
+
+struct DropTarget : Widget, FileDragger
+{
+};
+
+TEST(FileDrop, ADropHandsItsFilesToOnDropThenEndsTheDrag)
+{
+    DropTarget target;
+    std::vector<std::string> events;
+    juce::StringArray seen;
+    juce::File first;
+    FileDragHelpers::initDefault(target, [&] {
+        events.push_back("drop");
+        seen = target.files;
+        first = FileDragHelpers::getFirstFile(target);
+    });
+    const auto onExit = target.onExit;
+    target.onExit = [&] {
+        events.push_back(target.isDragging ? "exit while dragging" : "exit");
+        onExit();
+    };
+
+    const juce::StringArray files { "/tmp/a.mid", "/tmp/b.mid", "/tmp/c" };
+    EXPECT_TRUE(target.isInterestedInFileDrag(files));
+    target.fileDragEnter(files, 3, 4);
+    EXPECT_TRUE(target.isDragging);
+    target.fileDragMove(files, 5, 6);
+    target.filesDropped(files, 7, 8);
+
+    EXPECT_EQ(events, (std::vector<std::string> { "drop", "exit" }));
+    EXPECT_EQ(seen, files);
+    EXPECT_EQ(first.getFullPathName(), "/tmp/a.mid");
+    EXPECT_EQ(target.position, juce::Point<int>(7, 8));
+    EXPECT_TRUE(target.files.isEmpty());
+    EXPECT_FALSE(target.isDragging);
+    EXPECT_EQ(FileDragHelpers::getFirstFile(target), juce::File());
+}
+
+TEST(FileDrop, ADragThatOnlyPassesRepaintsTwiceAndDropsNothing)
+{
+    DropTarget target;
+    target.setVisible(true);
+    auto* counter = new RepaintCounter;
+    target.setCachedComponentImage(counter);
+    int drops = 0, moves = 0;
+    target.onMove = [&] { ++moves; };
+    FileDragHelpers::initDefault(target, [&] { ++drops; });
+
+    const auto before = counter->count;
+    target.fileDragEnter({ "/tmp/a.mid" }, 1, 1);
+    target.fileDragMove({ "/tmp/a.mid" }, 2, 2);
+    target.fileDragExit({ "/tmp/a.mid" });
+    EXPECT_EQ(counter->count - before, 2);
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(moves, 1);
+
+    // A target that is no drag target is left as it is.
+    juce::Component plain;
+    FileDragHelpers::initDefault(plain, [&] { ++drops; });
+    target.interested = false;
+    EXPECT_FALSE(target.isInterestedInFileDrag({ "/tmp/a.mid" }));
+}
+
+// The platform dialog is zenity here: a stand-in first on PATH records its arguments and answers
+// with the path in "answer" (none: cancelled).
+struct FileDialog : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        folder() = juce::File::createTempFile("dialog");
+        folder().createDirectory();
+        const auto script = folder().getChildFile("zenity");
+        script.replaceWithText("#!/bin/sh\n"
+                               "printf '%s\\n' \"$@\" > \"" + folder().getFullPathName() + "/args\"\n"
+                               "answer=\"" + folder().getFullPathName() + "/answer\"\n"
+                               "[ -s \"$answer\" ] || exit 1\n"
+                               "cat \"$answer\"\n",
+                               false, false, "\n");
+        script.setExecutePermission(true);
+        const auto path = folder().getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable("PATH", "");
+        setenv("PATH", path.toRawUTF8(), 1);
+        ASSERT_TRUE(juce::FileChooser::isPlatformDialogAvailable());
+    }
+    static void TearDownTestSuite() { folder().deleteRecursively(); }
+
+    static juce::File& folder()
+    {
+        static juce::File file;
+        return file;
+    }
+
+    void SetUp() override
+    {
+        folder().getChildFile("args").deleteFile();
+        folder().getChildFile("answer").deleteFile();
+    }
+    void answer(const juce::File& file) { folder().getChildFile("answer").replaceWithText(file.getFullPathName()); }
+    // The dialog ran and its completion has had time to come back.
+    bool dialogFinished()
+    {
+        const auto ran = Testing::pumpUntil([] { return folder().getChildFile("args").existsAsFile(); });
+        Testing::pumpMessages(400);
+        return ran;
+    }
+    juce::StringArray arguments() { return juce::StringArray::fromLines(folder().getChildFile("args").loadFileAsString()); }
+};
+
+TEST_F(FileDialog, TheChosenFileReachesItsCallbackAndACancelledDialogCallsNothing)
+{
+    const auto chosen = folder().getChildFile("song.mid");
+    answer(chosen);
+    std::vector<juce::File> files;
+    Helpers::launchFileBrowser([&files](const juce::File& f) { files.push_back(f); },
+                               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                               nullptr, "Load MIDI", folder(), "*.mid;*.midi");
+    ASSERT_TRUE(Testing::pumpUntil([&files] { return ! files.empty(); }));
+    EXPECT_EQ(files, std::vector<juce::File> { chosen });
+    EXPECT_TRUE(arguments().contains("--file-filter=*.mid *.midi"));
+    EXPECT_TRUE(arguments().contains("--title=Load MIDI"));
+
+    SetUp();
+    Helpers::launchFileBrowser([&files](const juce::File& f) { files.push_back(f); },
+                               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                               nullptr, "Load MIDI", folder(), "*.mid");
+    ASSERT_TRUE(dialogFinished());
+    EXPECT_EQ(files.size(), 1u);
+}
+
+TEST_F(FileDialog, AUrlCallbackAlwaysRunsWithAnEmptyUrlWhenCancelled)
+{
+    std::vector<juce::URL> urls;
+    juce::Component parent;
+    Helpers::launchFileBrowser([&urls](const juce::URL& u) { urls.push_back(u); },
+                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                               &parent, "Save Preset", folder(), "");
+    ASSERT_TRUE(Testing::pumpUntil([&urls] { return ! urls.empty(); }));
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(urls[0].isEmpty());
+    // An empty pattern list shows every file.
+    for (const auto& argument : arguments())
+        EXPECT_FALSE(argument.startsWith("--file-filter")) << argument;
+    EXPECT_TRUE(arguments().contains("--save"));
+
+    SetUp();
+    const auto chosen = folder().getChildFile("mine.json");
+    answer(chosen);
+    Helpers::launchFileBrowser([&urls](const juce::URL& u) { urls.push_back(u); },
+                               juce::FileBrowserComponent::saveMode, nullptr, "Save Preset", folder(), "*.json");
+    ASSERT_TRUE(Testing::pumpUntil([&urls] { return urls.size() == 2; }));
+    EXPECT_EQ(urls[1].getLocalFile(), chosen);
+}
+
+TEST_F(FileDialog, TheGeneralFormHandsOverTheChooserWithItsResults)
+{
+    answer(folder().getChildFile("a.mid"));
+    juce::String title;
+    juce::Array<juce::File> results;
+    bool done = false;
+    Helpers::launchFileBrowser(
+        [&](const juce::FileChooser& chooser) {
+            results = chooser.getResults();
+            done = true;
+        },
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, nullptr, "Pick", folder(),
+        "  ");
+    ASSERT_TRUE(Testing::pumpUntil([&done] { return done; }));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0], folder().getChildFile("a.mid"));
+}
+} // namespace
