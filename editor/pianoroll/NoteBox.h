@@ -48,6 +48,9 @@ public:
     int getDragMode(const juce::MouseEvent& event) const override;
     void lassoChanged() override;
 
+    // Whether the play position was inside the pulse at the last tick.
+    bool isPlaying() const { return playHeadListener.playing; }
+
     bool isHovered = false;
     bool isSelected = false;
 
