@@ -7,10 +7,12 @@
 #include "framework/undo/Manager.h"
 #include "gui/popups/PopupContainer.h"
 #include "gui/scheme/Interface.h"
+#include "tests/framework/files/TempFolder.h"
 #include "tests/gui/support/ControlTestSupport.h"
 #include "tests/gui/support/GuiTesting.h"
 #include "tests/support/MessageLoop.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +71,23 @@ struct PanelHost : juce::Component,
     Undo::Manager undo;
     int updates = 0;
     CallbackFunc onUpdate;
+};
+
+// Keeps the desktop's URL opener from running while it lives: a do-nothing xdg-open first on PATH.
+// What a link opened is then read from the framework's browser service.
+struct SilentOpener
+{
+    SilentOpener()
+    {
+        temp.makeFile("bin/xdg-open", "#!/bin/sh\nexit 0\n").setExecutePermission(true);
+        const auto* path = std::getenv("PATH");
+        previousPath = path != nullptr ? path : "";
+        setenv("PATH", ((temp / "bin").getFullPathName() + ":" + juce::String(previousPath)).toRawUTF8(), 1);
+    }
+    ~SilentOpener() { setenv("PATH", previousPath.c_str(), 1); }
+
+    TempFolder temp;
+    std::string previousPath;
 };
 
 // Two ticks of the shared 10 ms timer and a little more: what every polling listener needs.
