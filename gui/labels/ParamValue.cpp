@@ -1,6 +1,7 @@
 #include "gui/labels/ParamValue.h"
 
 #include "framework/binaries/Registry.h"
+#include "framework/undo/Interface.h"
 #include "gui/fonts/StaticFontMap.h"
 #include "plugin/editor/Utils.h"
 
@@ -75,6 +76,27 @@ void ParamValue::showTextEditor()
     onEditorShown();
 }
 
+void ParamValue::writeText(const juce::String& text)
+{
+    // Copies: the change may rebuild the panel and delete this label with its connector.
+    auto target = connector;
+    const auto host = target.isHostParameter();
+    auto& undo = Undo::Interface::find(host ? this : nullptr);
+
+    // Typing is a user change like a drag: one host gesture, and for a host parameter one undo
+    // step named after it.
+    target.beginGesture();
+    if (host)
+    {
+        undo.beginTransaction();
+        undo.markChanged();
+    }
+    target.setFromText(text);
+    target.endGesture();
+    if (host)
+        undo.endTransaction(target.getName());
+}
+
 void ParamValue::closeEditor(bool write)
 {
     auto* editor = getEditor();
@@ -88,8 +110,7 @@ void ParamValue::closeEditor(bool write)
 
     const SafePointer<ParamValue> safe(this);
     if (write)
-        // The change may rebuild the panel and delete this label.
-        connector.setFromText(editor->getText());
+        writeText(editor->getText());
     if (safe == nullptr)
         return;
 

@@ -13,9 +13,10 @@
 namespace Kesh::GUI::Labels
 {
 // A parameter's value as text, following the parameter by polling. It can open a typing field over
-// itself: Return or a loss of focus writes the typed text through the parameter's setFromText,
-// Escape closes the field without writing. It takes no clicks, so they reach the control beneath.
-// Message thread only.
+// itself: Return or a loss of focus writes the typed text through the parameter's setFromText, in
+// one host gesture (and, for a host parameter, one undo step named after it); Escape closes the
+// field without writing. It takes no clicks, so they reach the control beneath. Message thread
+// only.
 class ParamValue : public CustomLabel
 {
 public:
@@ -41,8 +42,11 @@ public:
     // The text for the parameter's normalised value; the parameter's current text by default.
     std::function<juce::String(float)> getTextFunc;
 
-private:
+    // Shows the parameter's text again (after the text function was replaced).
     void refresh();
+
+private:
+    void writeText(const juce::String& text);
     void closeEditor(bool write);
 
     OptionalComp editorHolder;

@@ -133,15 +133,20 @@ TEST_F(ValueLabels, ReturnAndFocusLossWriteTheTypedTextAndEscapeWritesNothing)
         const char* what;
         std::function<void(ValueLabels&)> finish;
         float value;
+        std::vector<std::string> gestures;
+        std::vector<std::string> steps;
     };
+    const std::vector<std::string> bracket { "begin", "end" }, step { "Mix" };
     const std::vector<Case> cases {
-        { "Return", [](ValueLabels& f) { f.press(juce::KeyPress::returnKey); }, 0.75f },
-        { "focus loss", [](ValueLabels& f) { f.field().focusLost(juce::Component::focusChangedByMouseClick); pumpMessages(20); }, 0.75f },
-        { "Escape", [](ValueLabels& f) { f.press(juce::KeyPress::escapeKey); }, 0.5f },
+        { "Return", [](ValueLabels& f) { f.press(juce::KeyPress::returnKey); }, 0.75f, bracket, step },
+        { "focus loss", [](ValueLabels& f) { f.field().focusLost(juce::Component::focusChangedByMouseClick); pumpMessages(20); }, 0.75f, bracket, step },
+        { "Escape", [](ValueLabels& f) { f.press(juce::KeyPress::escapeKey); }, 0.5f, {}, {} },
     };
     for (const auto& c : cases)
     {
         host.parameter.setValueNotifyingHost(0.5f);
+        host.gestures.clear();
+        const auto stepsBefore = editor.steps().size();
         int closed = 0, shown = 0;
         label.onEditorClosed = [&] { ++closed; };
         label.onEditorShown = [&] { ++shown; };
@@ -155,6 +160,9 @@ TEST_F(ValueLabels, ReturnAndFocusLossWriteTheTypedTextAndEscapeWritesNothing)
         c.finish(*this);
 
         EXPECT_FLOAT_EQ(host.value(), c.value) << c.what;
+        EXPECT_EQ(host.gestures, c.gestures) << c.what;
+        const auto steps = editor.steps();
+        EXPECT_EQ(std::vector<std::string>(steps.begin() + (long) stepsBefore, steps.end()), c.steps) << c.what;
         EXPECT_FALSE(label.isEditing()) << c.what;
         EXPECT_EQ(closed, 1) << c.what;
         bool self = true, children = true;
@@ -188,7 +196,7 @@ TEST_F(ValueLabels, ATextTheParameterClampsIsShownClampedAfterTheNextTick)
     EXPECT_TRUE(pumpUntil([&] { return label.getText() == host.parameter.getCurrentValueAsText(); }, 100));
 }
 
-TEST_F(ValueLabels, ALabelDeletedByItsOwnCommitStopsAfterTheValueWasSet)
+TEST_F(ValueLabels, ALabelDeletedByItsOwnCommitStopsAfterTheValueWasSetAndItsStepRecorded)
 {
     auto doomed = std::make_unique<GUI::Labels::ParamValue>(host.connector());
     editor.addAndMakeVisible(*doomed);
@@ -212,6 +220,8 @@ TEST_F(ValueLabels, ALabelDeletedByItsOwnCommitStopsAfterTheValueWasSet)
     EXPECT_EQ(doomed, nullptr);
     EXPECT_FLOAT_EQ(host.value(), 0.3f);
     EXPECT_EQ(closed, 0);
+    EXPECT_EQ(host.gestures, (std::vector<std::string> { "begin", "end" }));
+    EXPECT_EQ(editor.steps(), std::vector<std::string> { "Mix" });
 }
 
 TEST_F(ValueLabels, TheFieldDrawsNoBackgroundAndTheLabelHidesItsTextMeanwhile)

@@ -85,8 +85,9 @@ struct TestEditor : juce::Component, GUI::PopupContainer, Undo::Holder, GUI::Upd
 // A host parameter heard as the host hears it: the gestures and the values it is told of.
 struct HostParameter : juce::AudioProcessorParameter::Listener
 {
-    explicit HostParameter(const juce::String& name = "Level", float defaultValue = 0.5f)
-        : parameter(juce::ParameterID { name, 1 }, name, juce::NormalisableRange<float>(0.0f, 1.0f), defaultValue)
+    explicit HostParameter(const juce::String& name = "Level", float defaultValue = 0.5f,
+                           juce::NormalisableRange<float> range = { 0.0f, 1.0f })
+        : parameter(juce::ParameterID { name, 1 }, name, range, defaultValue)
     {
         parameter.addListener(this);
     }
@@ -96,6 +97,7 @@ struct HostParameter : juce::AudioProcessorParameter::Listener
     void parameterGestureChanged(int, bool starting) override { gestures.push_back(starting ? "begin" : "end"); }
 
     Parameters::Connector connector() { return Parameters::Connector(static_cast<juce::AudioProcessorParameter&>(parameter)); }
+    // The plain value.
     float value() const { return parameter.get(); }
 
     juce::AudioParameterFloat parameter;
