@@ -1,0 +1,114 @@
+#include "editor/pianoroll/NoteBox.h"
+
+#include "editor/pianoroll/PianoRollStyle.h"
+#include "editor/pianoroll/SeqController.h"
+
+namespace Kesh::GUI::Plugins::VelorinArp
+{
+NoteBoxDisplay::NoteBoxDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, int indexToUse)
+    : sequencer(sequencerToUse), index(indexToUse)
+{
+}
+
+const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>* NoteBoxDisplay::getPulse() const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= sequencer.pulses.size())
+        return nullptr;
+    return &sequencer.pulses[static_cast<std::size_t>(index)];
+}
+
+int NoteBoxDisplay::getDragMode(const juce::MouseEvent&) const
+{
+    return PulseDrags::body;
+}
+
+void NoteBoxDisplay::paint(juce::Graphics& g)
+{
+    const auto* pulse = getPulse();
+    if (pulse == nullptr)
+        return;
+
+    g.setColour(Style::noteFill.withAlpha(Style::noteAlpha(pulse->event.velocity)));
+    g.fillAll();
+    g.drawRect(getLocalBounds(), 1);
+}
+
+NoteBox::NoteBox(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, int indexToUse,
+                 SeqController& controllerToUse)
+    : NoteBoxDisplay(sequencerToUse, indexToUse),
+      controller(controllerToUse),
+      playHeadListener(sequencerToUse, indexToUse, *this)
+{
+    inLasso = false;
+    addAndMakeVisible(leftHandle);
+    addAndMakeVisible(rightHandle);
+
+    controllerListener.callback = [this] { controllerChanged(); };
+    controller.changeBroadcaster.add(controllerListener);
+    controllerChanged();
+}
+
+void NoteBox::resized()
+{
+    leftHandle.setBounds(0, 0, Style::handleWidth, getHeight());
+    rightHandle.setBounds(getWidth() - Style::handleWidth, 0, Style::handleWidth, getHeight());
+}
+
+int NoteBox::getDragMode(const juce::MouseEvent& event) const
+{
+    const auto position = getLocalPoint(event.eventComponent, event.getPosition());
+    if (leftHandle.getBounds().contains(position))
+        return PulseDrags::leftHandle;
+    if (rightHandle.getBounds().contains(position))
+        return PulseDrags::rightHandle;
+    return PulseDrags::body;
+}
+
+void NoteBox::lassoChanged()
+{
+    if (inLasso)
+        controller.select(index);
+    else
+        controller.deselect(index);
+    repaint();
+}
+
+void NoteBox::controllerChanged()
+{
+    const auto hovered = index == controller.hoveredIndex;
+    const auto selected = controller.isSelected(index);
+    if (hovered == isHovered && selected == isSelected)
+        return;
+    isHovered = hovered;
+    isSelected = selected;
+    repaint();
+}
+
+void NoteBox::paint(juce::Graphics& g)
+{
+    const auto* pulse = getPulse();
+    if (pulse == nullptr)
+        return;
+
+    const auto alpha = Style::noteAlpha(pulse->event.velocity);
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+    const juce::Rectangle<float> area { 1.0f, 1.0f, std::max(0.0f, width - 2.0f), std::max(0.0f, height - 2.0f) };
+    const auto radius = Style::cornerRadius(*this);
+
+    const auto& time = pulse->time;
+    if (const auto position = playHeadListener.getPositionInside())
+    {
+        // A glow at the play position that fades towards the top left.
+        const auto q = static_cast<float>((*position - time.start) / time.length);
+        g.setGradientFill(juce::ColourGradient(Style::playingHighlight.withAlpha(alpha), q * width, 0.5f * height,
+                                               Style::noteFill.withAlpha(alpha), q * width - 25.0f, -100.0f, true));
+    }
+    else
+        g.setColour((isHovered ? Style::noteFillHovered : Style::noteFill).withAlpha(alpha));
+
+    g.fillRoundedRectangle(area, radius);
+    g.setColour(isSelected ? Style::noteOutlineSelected : Style::noteOutline);
+    g.drawRoundedRectangle(area, radius, 2.0f);
+}
+} // namespace Kesh::GUI::Plugins::VelorinArp
