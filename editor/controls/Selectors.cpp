@@ -6,8 +6,6 @@ namespace Kesh::GUI::Plugins::VelorinArp
 {
 namespace
 {
-constexpr const char* padPicture = "SynthNumPad.png";
-
 void fill(juce::Component& child)
 {
     Utils::setRelativeBounds(child, { 0.0f, 0.0f, 1.0f, 1.0f });

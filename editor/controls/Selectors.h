@@ -2,6 +2,7 @@
 
 #include "editor/controls/Arrows.h"
 #include "editor/controls/LabelledConnector.h"
+#include "editor/controls/Pads.h"
 #include "gui/images/ImageComponent.h"
 #include "gui/labels/ParamValue.h"
 #include "gui/menus/DropDownButton.h"

@@ -1,0 +1,40 @@
+#include "editor/controls/Pads.h"
+
+#include "gui/utils/FillChildren.h"
+
+namespace Kesh::GUI::Plugins::VelorinArp
+{
+PadSlider::PadSlider(const LabelledConnector& connectorToUse, float textHeight)
+    : connector(connectorToUse), pad(padPicture), slider(connector.connector)
+{
+    slider.label.fontHeight = textHeight;
+    addAndMakeVisible(pad);
+    addAndMakeVisible(slider);
+}
+
+void PadSlider::resized()
+{
+    Utils::fillWithChildren(*this);
+}
+
+PadSliderSmallFont::PadSliderSmallFont(const LabelledConnector& c) : PadSlider(c, smallTextHeight)
+{
+}
+
+TempoSlider::TempoSlider(const Parameters::Connector& connectorToUse)
+    : connector(connectorToUse), pad(padPicture), slider(connector), caption("BPM")
+{
+    slider.label.fontHeight = PadSliderSmallFont::smallTextHeight;
+    caption.fontHeight = 0.019f;
+    addAndMakeVisible(pad);
+    addAndMakeVisible(slider);
+    addAndMakeVisible(caption);
+}
+
+void TempoSlider::resized()
+{
+    placeElement(pad, "TempoPad");
+    placeElement(slider, "TempoPad");
+    placeElement(caption, "TempoLabel");
+}
+} // namespace Kesh::GUI::Plugins::VelorinArp
