@@ -17,12 +17,6 @@ using ArpState = Audio::Plugins::VelorinArp::State;
 using Gui::leftButton;
 using Gui::mouseAt;
 
-void click(GUI::Buttons::TransparentToggle& toggle)
-{
-    toggle.mouseDown(mouseAt(toggle, { 1.0f, 1.0f }, leftButton));
-    toggle.mouseUp(mouseAt(toggle, { 1.0f, 1.0f }));
-}
-
 struct AreaFixture : ::testing::Test
 {
     AreaFixture()

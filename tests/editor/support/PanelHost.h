@@ -4,6 +4,7 @@
 // constant files as the scheme, the undo history of a real state, the update step (counted), the
 // popup container and the value bubbles.
 #include "engine/product/ui/UpdateContainer.h"
+#include "gui/buttons/TransparentToggle.h"
 #include "framework/undo/Manager.h"
 #include "gui/popups/PopupContainer.h"
 #include "gui/scheme/Interface.h"
@@ -96,6 +97,13 @@ struct SilentOpener
     TempFolder temp;
     std::string previousPath;
 };
+
+// A press and a release inside a picture button's surface.
+inline void click(GUI::Buttons::TransparentToggle& toggle)
+{
+    toggle.mouseDown(Gui::mouseAt(toggle, { 1.0f, 1.0f }, Gui::leftButton));
+    toggle.mouseUp(Gui::mouseAt(toggle, { 1.0f, 1.0f }));
+}
 
 // Two ticks of the shared 10 ms timer and a little more: what every polling listener needs.
 inline void waitTicks()
