@@ -33,39 +33,6 @@ Item separator()
     return item;
 }
 
-// One line per top-level entry: "-" for a separator, then the text with [x] when ticked, (off)
-// when disabled, and "> n" with the entry count of a sub-menu.
-std::vector<std::string> describe(const juce::PopupMenu& menu)
-{
-    std::vector<std::string> lines;
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSeparator)
-        {
-            lines.push_back("-");
-            continue;
-        }
-        auto line = item.text.toStdString();
-        if (item.isTicked)
-            line += " [x]";
-        if (! item.isEnabled)
-            line += " (off)";
-        if (item.subMenu != nullptr)
-            line += " > " + std::to_string(item.subMenu->getNumItems());
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
-        if (it.getItem().text == text)
-            return &it.getItem();
-    return nullptr;
-}
-
 TEST(DropDownMenus, ATreeBecomesEntriesSubMenusAndSeparatorsWithoutLeadingOrDoubledOnes)
 {
     Item root("");
@@ -132,12 +99,8 @@ struct Choice : Parameters::DefaultGesture
     float value = 0.0f;
 };
 
-// Menus open only where there is a display (the framework places them on it); the CTest case
-// "gui.MenusOnAPrivateXServer" runs these under a private X server.
-bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty();
-}
+// Menus open only where there is a screen (the framework places them on it); the CTest case
+// "gui.DisplayCasesOnAPrivateXServer" runs these under a private X server.
 
 struct MenusUnderX : ::testing::Test
 {
@@ -157,7 +120,7 @@ struct MenusUnderX : ::testing::Test
 
     void SetUp() override
     {
-        if (! hasDisplay())
+        if (! hasScreen())
             GTEST_SKIP() << "no display";
     }
 

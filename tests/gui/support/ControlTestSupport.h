@@ -53,6 +53,13 @@ struct HeldKeys
     ~HeldKeys() { juce::ModifierKeys::currentModifiers = {}; }
 };
 
+// Whether menus and windows can open: a screen exists (fresh-home gives headless runs a display
+// address that no server answers).
+inline bool hasScreen()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
 // Nothing to snapshot: the tests read the names and count of the recorded steps.
 struct NoState
 {
@@ -104,4 +111,38 @@ struct HostParameter : juce::AudioProcessorParameter::Listener
     std::vector<float> values;
     std::vector<std::string> gestures;
 };
+
+// One line per top-level entry: "-" for a separator, then the text with [x] when ticked, (off)
+// when disabled, and "> n" with the entry count of a sub-menu.
+inline std::vector<std::string> describe(const juce::PopupMenu& menu)
+{
+    std::vector<std::string> lines;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+        {
+            lines.push_back("-");
+            continue;
+        }
+        auto line = item.text.toStdString();
+        if (item.isTicked)
+            line += " [x]";
+        if (! item.isEnabled)
+            line += " (off)";
+        if (item.subMenu != nullptr)
+            line += " > " + std::to_string(item.subMenu->getNumItems());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+    return nullptr;
+}
+
 } // namespace Kesh::Testing::Gui
