@@ -16,9 +16,7 @@ using Gui::mouseAt;
 
 void click(StepArrow& arrow)
 {
-    auto& toggle = arrow.toggle;
-    toggle.mouseDown(mouseAt(toggle, { 1.0f, 1.0f }, leftButton));
-    toggle.mouseUp(mouseAt(toggle, { 1.0f, 1.0f }));
+    Testing::click(arrow.toggle);
 }
 
 struct ArrowFixture : ::testing::Test

@@ -56,6 +56,17 @@ Callback callback()
     return [](const CallbackFunc& f) { return probeOf(std::make_unique<T>(f)); };
 }
 
+// An arrow on an integer of its own; the callback is the arrow's step.
+template <typename T>
+Callback arrow()
+{
+    return [](const CallbackFunc&) {
+        static int index = 0;
+        return probeOfParts(std::make_unique<T>(
+            Parameters::Connector(std::make_shared<Parameters::IntRef<int>>(index, juce::Range<float>(0, 4)))));
+    };
+}
+
 // What shows when idle, hovered and pressed.
 struct Pictures
 {
@@ -194,13 +205,9 @@ const CallbackCase callbackCases[] {
       { "FolderButtonOff.svg", "FolderButtonHover.svg", "FolderButtonOn.svg" } },
     { "DeleteButton", [](const CallbackFunc& f) { return probeOfParts(std::make_unique<DeleteButton>(f)); },
       { "DeleteButtonOff.svg", "DeleteButtonHover.svg", "DeleteButtonHover.svg" } },
-    { "NextArrowGeneric",
-      [](const CallbackFunc&) {
-          static int index = 0;
-          return probeOfParts(std::make_unique<NextArrowGeneric>(
-              Parameters::Connector(std::make_shared<Parameters::IntRef<int>>(index, juce::Range<float>(0, 4)))));
-      },
-      { "ArpNextArrowOff.svg", "ArpNextArrowHover.svg", "ArpNextArrowPressed.svg" } },
+    { "NextArrowGeneric", arrow<NextArrowGeneric>(), { "ArpNextArrowOff.svg", "ArpNextArrowHover.svg", "ArpNextArrowPressed.svg" } },
+    { "PreviousArrowGeneric", arrow<PreviousArrowGeneric>(),
+      { "ArpPrevArrowOff.svg", "ArpPrevArrowHover.svg", "ArpPrevArrowPressed.svg" } },
 };
 
 TEST_F(ButtonFixture, EveryBoundButtonShowsItsPictureForEachValueAndMouseState)

@@ -14,12 +14,6 @@ using namespace GUI::Plugins::VelorinArp;
 using Gui::leftButton;
 using Gui::mouseAt;
 
-void click(GUI::Buttons::TransparentToggle& toggle)
-{
-    toggle.mouseDown(mouseAt(toggle, { 1.0f, 1.0f }, leftButton));
-    toggle.mouseUp(mouseAt(toggle, { 1.0f, 1.0f }));
-}
-
 TEST(MIDILinkModule, LaysOutItsPicturesAndOpensTheWebSiteOnEveryClick)
 {
     SilentOpener opener;

@@ -1,12 +1,15 @@
 #pragma once
 
 // The product editor's part in a panel's life, without the editor: the shipped layout, colour and
-// constant files as the scheme, the undo history of a real state, the update step (counted) and
-// the popup container.
+// constant files as the scheme, the undo history of a real state, the update step (counted), the
+// popup container and the value bubbles.
 #include "engine/product/ui/UpdateContainer.h"
+#include "gui/buttons/TransparentToggle.h"
 #include "framework/undo/Manager.h"
 #include "gui/popups/PopupContainer.h"
 #include "gui/scheme/Interface.h"
+#include "gui/tooltips/Holder.h"
+#include "gui/tooltips/ValueLabel.h"
 #include "tests/framework/files/TempFolder.h"
 #include "tests/gui/support/ControlTestSupport.h"
 #include "tests/gui/support/GuiTesting.h"
@@ -34,7 +37,8 @@ struct PanelHost : juce::Component,
                    GUI::AssetScheme::Holder,
                    Undo::Holder,
                    GUI::UpdateContainer,
-                   GUI::PopupContainer
+                   GUI::PopupContainer,
+                   GUI::ToolTips::Holder
 {
     explicit PanelHost(UndoState& state, int size = 500) : undo(state)
     {
@@ -51,6 +55,10 @@ struct PanelHost : juce::Component,
         onUpdate();
     }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+    juce::Component* createToolTip(const Parameters::Connector& connector) override
+    {
+        return new GUI::ToolTips::ValueLabel(connector);
+    }
 
     // Adds the panel filling the host.
     void show(juce::Component& panel)
@@ -89,6 +97,13 @@ struct SilentOpener
     TempFolder temp;
     std::string previousPath;
 };
+
+// A press and a release inside a picture button's surface.
+inline void click(GUI::Buttons::TransparentToggle& toggle)
+{
+    toggle.mouseDown(Gui::mouseAt(toggle, { 1.0f, 1.0f }, Gui::leftButton));
+    toggle.mouseUp(Gui::mouseAt(toggle, { 1.0f, 1.0f }));
+}
 
 // Two ticks of the shared 10 ms timer and a little more: what every polling listener needs.
 inline void waitTicks()
