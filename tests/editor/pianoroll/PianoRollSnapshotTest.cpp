@@ -1,4 +1,5 @@
 #include "tests/editor/pianoroll/PianoRollHarness.h"
+#include "tests/support/MessageLoop.h"
 
 namespace
 {
@@ -112,5 +113,34 @@ TEST(PianoRollSnapshot, APatternPreviewDrawsFlatBoxesWithoutHighlight)
     EXPECT_TRUE(isClose(image.getPixelAt(200, 550), noteFill));
     EXPECT_TRUE(isClose(image.getPixelAt(201, 501), noteFill));
     EXPECT_TRUE(isClose(image.getPixelAt(399, 549), noteFill));
+}
+} // namespace
+
+namespace
+{
+// The grid is drawn from an image of its cells, copied back only along the cell edges: it must
+// look exactly as the cells drawn one by one, also when the cells lie on fractional pixels.
+TEST(PianoRollSnapshot, TheCachedGridLooksAsItsCellsDrawnOneByOne)
+{
+    for (const auto grid : { 16, 7, 128 })
+    {
+        SCOPED_TRACE(grid);
+        PianoRollHarness h;
+        h.editor.setSize(1000, 1000);
+        h.roll->setBounds(0, 0, 1000, 1000);
+        h.sequencer().grid = grid;
+        ASSERT_TRUE(pumpUntil([&] { return h.roll->getGrid().getCells().size() == 11u * (size_t) grid; }));
+
+        const auto cached = snapshot(h.editor);
+        h.roll->getGrid().setCachedComponentImage(nullptr);
+        const auto direct = snapshot(h.editor);
+
+        auto differing = 0;
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1000; ++x)
+                if (! isClose(cached.getPixelAt(x, y), direct.getPixelAt(x, y), 1))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 } // namespace
