@@ -77,7 +77,7 @@ KeyState& Map::getState(const juce::KeyPress& press)
     if (entry == nullptr)
         entry = &entries.emplace_back(Entry { press, nullptr });
     if (entry->state == nullptr)
-        entry->state = std::make_unique<KeyState>(entry->key);
+        entry->state = std::make_unique<KeyState>(press);
     return *entry->state;
 }
 

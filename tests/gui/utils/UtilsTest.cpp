@@ -156,9 +156,11 @@ TEST(Warnings, GoThroughTheCurrentSinkAndTheDefaultComesBack)
     Helpers::setWarningSink({});
 
     // Without a display the default writes to the log instead of opening a window it cannot show.
+    // (With one, the test opens no box on a screen that may be someone else's.)
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        return;
     Testing::LogCapture log;
     Helpers::showWarning("C");
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        EXPECT_TRUE(log.messages.contains("Warning: C"));
+    EXPECT_TRUE(log.messages.contains("Warning: C"));
 }
 } // namespace
