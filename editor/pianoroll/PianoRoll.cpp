@@ -194,6 +194,11 @@ void PianoRoll::mouseDown(const juce::MouseEvent& event)
     if (hovered == nullptr)
     {
         controller.clearSelection();
+        // The boxes keep the flags of the last lasso; one still set would never report being
+        // crossed again.
+        for (const auto& area : notesDisplay.getAreas())
+            if (auto* box = dynamic_cast<NoteBox*>(&area->getBox()))
+                box->inLasso = false;
         lasso.start();
     }
     else

@@ -192,6 +192,27 @@ TEST(PianoRollGestures, TheLassoSelectsWhatItCrossesAndReleasesWhatItLeaves)
     EXPECT_TRUE(h.editor.steps().empty());
 }
 
+TEST(PianoRollGestures, ASecondLassoOverTheSameNotesSelectsThemAgain)
+{
+    PianoRollHarness h;
+    h.pulses() = pulsesOf({ cell(1, 66), cell(3, 63) });
+    h.sequencer().broadcaster.call();
+
+    h.press({ 50, 150 });
+    h.drag({ 450, 650 });
+    h.release({ 450, 650 });
+    ASSERT_EQ(h.controller->selection, (std::vector<int> { 0, 1 }));
+
+    // A click on empty space clears the selection; the next lasso starts afresh.
+    h.click({ 650, 150 });
+    ASSERT_TRUE(h.controller->selection.empty());
+    h.press({ 50, 150 });
+    h.drag({ 250, 450 });
+    h.release({ 250, 450 });
+
+    EXPECT_EQ(h.controller->selection, (std::vector<int> { 0 }));
+}
+
 TEST(PianoRollGestures, TheMouseUpCleanUpLeavesNoSelectedIndexOnAnotherPulse)
 {
     // The drag lands the selected pulse on top of pulse 1 of the same row; the clean-up removes

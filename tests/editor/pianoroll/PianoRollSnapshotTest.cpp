@@ -44,7 +44,7 @@ TEST(PianoRollSnapshot, NotesShowTheirVelocityHoverAndSelection)
     h.pulses() = pulsesOf({ { 0.0, 0.25, 69, 0.0f }, { 0.0, 0.25, 67, 0.5f }, { 0.0, 0.25, 65, 1.0f },
                             { 0.5, 0.25, 65, 1.0f }, { 0.5, 0.25, 63, 0.5f } });
     h.sequencer().broadcaster.call();
-    h.controller->selection = { 3 };
+    h.controller->selection = { 3, 4 };
     h.controller->hoveredIndex = 4;
     h.controller->changeBroadcaster.call();
 
@@ -62,7 +62,8 @@ TEST(PianoRollSnapshot, NotesShowTheirVelocityHoverAndSelection)
         { "outline of an unselected note", { 1, 450 }, juce::Colour(0xffb4b4b4) },
         { "outline of a selected note", { 401, 450 }, juce::Colours::white },
         { "inside the selected note", { 450, 450 }, noteFill },
-        { "hovered note", { 450, 650 }, overBlack(juce::Colour(0xffe682e6), 0.6f) },
+        { "hovered selected note: the hover fill", { 450, 650 }, overBlack(juce::Colour(0xffe682e6), 0.6f) },
+        { "hovered selected note: the white outline", { 401, 650 }, juce::Colours::white },
         { "gap right of a note", { 199, 450 }, gridColour },
         { "empty cell", { 650, 450 }, black },
     };
