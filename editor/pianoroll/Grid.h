@@ -51,10 +51,6 @@ public:
     static constexpr int erase = 1;
     static constexpr int undecided = 2;
 
-    // Where the cells draw: a band along every row and column edge, as wide as the outlines reach
-    // into the cells (strokes and rounded corners); the cell interiors stay empty.
-    const juce::RectangleList<int>& getOutlineRegion() const { return outlineRegion; }
-
 private:
     class CachedCells;
 
@@ -65,6 +61,8 @@ private:
 
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     std::vector<std::unique_ptr<GridBox>> cells;
+    // Where the cells draw: a band along every row and column edge, as wide as the outlines reach
+    // into the cells (strokes and rounded corners); the cell interiors stay empty.
     juce::RectangleList<int> outlineRegion;
     // Declared last: it calls back into everything above.
     Events::ValueListenerDetails::Listener<int> gridListener;

@@ -74,7 +74,6 @@ public:
 
     // The edited sequencer and its pulse list.
     Kesh::Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }
-    PulseList& getPulses() const { return sequencer.pulses; }
     juce::Component& getOwner() const { return owner; }
     Audio::Plugins::VelorinArp::UIState& getUIState() const { return uiState; }
 
