@@ -28,8 +28,9 @@ void GridBox::paint(juce::Graphics& g)
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
     g.setColour(scheme.getColour("GridColor"));
-    Style::drawOutline(g, { stroke / 2.0f, stroke / 2.0f, std::max(0.0f, width - stroke), std::max(0.0f, height - stroke) },
-                       Style::cornerRadius(*this), stroke);
+    const juce::Rectangle<float> area { stroke / 2.0f, stroke / 2.0f, std::max(0.0f, width - stroke),
+                                        std::max(0.0f, height - stroke) };
+    Style::drawOutline(g, area, Style::cornerRadius(*this), stroke);
 }
 
 // The cells drawn once into an image and, on each repaint of the piano roll, copied back only
@@ -63,8 +64,8 @@ public:
         for (const auto& band : owner.outlineRegion)
         {
             const auto source = band * scale;
-            g.drawImage(image, band.getX(), band.getY(), band.getWidth(), band.getHeight(), source.getX(), source.getY(),
-                        source.getWidth(), source.getHeight());
+            g.drawImage(image, band.getX(), band.getY(), band.getWidth(), band.getHeight(), source.getX(),
+                        source.getY(), source.getWidth(), source.getHeight());
         }
     }
 
@@ -151,8 +152,8 @@ void Grid::updateOutlineRegion()
     // Every row has the same columns and every column the same rows, so the outlines lie in one
     // band along each row edge and one along each column edge.
     const auto bounds = getLocalBounds();
-    const auto addRowEdge = [&](int y) { outlineRegion.add(bounds.getX(), y - margin, bounds.getWidth(), 2 * margin); };
-    const auto addColumnEdge = [&](int x) { outlineRegion.add(x - margin, bounds.getY(), 2 * margin, bounds.getHeight()); };
+    const auto addRowEdge = [&](int y) { outlineRegion.add(bounds.withY(y - margin).withHeight(2 * margin)); };
+    const auto addColumnEdge = [&](int x) { outlineRegion.add(bounds.withX(x - margin).withWidth(2 * margin)); };
     for (std::size_t k = 0; k < static_cast<std::size_t>(Coordinates::numRows); ++k)
     {
         const auto area = cells[k * columns]->getBoundsInParent();
@@ -200,7 +201,8 @@ void Grid::createNoteAt()
 
     if (removeCovering())
         sequencer.broadcaster.call();
-    sequencer.pulses.add(Coordinates::makePulse(cellArea.getX(), cellArea.getWidth(), Coordinates::rowOfCell(cellArea)));
+    const auto row = Coordinates::rowOfCell(cellArea);
+    sequencer.pulses.add(Coordinates::makePulse(cellArea.getX(), cellArea.getWidth(), row));
     sequencer.broadcaster.call();
     Helpers::commitEdit(*this, "Create");
 }

@@ -10,7 +10,7 @@ NoteBoxDisplay::NoteBoxDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& s
 {
 }
 
-const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>* NoteBoxDisplay::getPulse() const
+const Pulse* NoteBoxDisplay::getPulse() const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= sequencer.pulses.size())
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pianoroll/NoteImageCache.h"
+#include "editor/pianoroll/PatternCoordinates.h"
 #include "editor/pianoroll/NotePlayHeadListener.h"
 #include "editor/pianoroll/PulseDrags.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
@@ -27,7 +28,7 @@ public:
     virtual int getDragMode(const juce::MouseEvent& event) const;
 
     // The pulse the box shows; null between a removal and the next rebuild.
-    const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>* getPulse() const;
+    const Pulse* getPulse() const;
     // Repaints the box when its pulse's velocity is not the one it last drew (an undo, a paste or
     // a load changed it in place).
     void refresh();

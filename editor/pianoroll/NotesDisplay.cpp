@@ -15,7 +15,8 @@ void NoteDisplayArea::resized()
     box->setBounds(0, 0, getWidth() - 1, getHeight() - 1);
 }
 
-NotesDisplay::NotesDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, SeqController* controllerToUse)
+NotesDisplay::NotesDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse,
+                           SeqController* controllerToUse)
     : sequencer(sequencerToUse), controller(controllerToUse)
 {
     stepsListener.callback = [this] { rebuildAreas(); };
