@@ -16,6 +16,8 @@ set(KESH_JUCE_DEFINITIONS
     JUCE_USE_CURL=1
     JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
     JUCE_JACK=1
+    # The standalone program's name in JACK's patchbay (the plug-in never opens a JACK client).
+    JUCE_JACK_CLIENT_NAME="Velorin-Arp"
     JUCE_ALSA=1
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1

@@ -7,8 +7,9 @@ packages=(
   libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev libfreetype-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
-  python3 clang-22 libclang-rt-22-dev
+  python3 python3-pil python3-fonttools clang-22 libclang-rt-22-dev libiberty-dev
   xvfb xauth x11-utils imagemagick jackd2 lilv-utils jalv lv2-dev sordi
+  openbox xdotool wmctrl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -220,12 +220,18 @@ void Reflector::addValue(Reflector& r, const std::string& key, juce::MemoryBlock
     std::string stored;
     if (! readText(r.getValue(key), stored))
         return;
-    const auto text = juce::String::fromUTF8(stored.data(), static_cast<int>(stored.size()));
+    decodeBase64(juce::String::fromUTF8(stored.data(), static_cast<int>(stored.size())), value);
+}
+
+bool Reflector::decodeBase64(const juce::String& text, juce::MemoryBlock& out)
+{
     if (! isDecodableBase64(text))
-        return;
+        return false;
     juce::MemoryBlock decoded;
-    if (decoded.fromBase64Encoding(text))
-        value = std::move(decoded);
+    if (! decoded.fromBase64Encoding(text))
+        return false;
+    out = std::move(decoded);
+    return true;
 }
 
 void Reflector::addValue(Reflector& r, const std::string&, Ranges::Span<double>& value)

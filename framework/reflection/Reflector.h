@@ -73,6 +73,9 @@ public:
     // RFC 4648). A text whose byte count does not fit the characters after it is not decoded, so
     // a damaged or hostile state never makes a huge allocation.
     static void addValue(Reflector& r, const std::string& key, juce::MemoryBlock& value);
+    // Decodes such a text into `out`, only when its byte count fits the characters after the point;
+    // otherwise leaves `out` alone and returns false.
+    static bool decodeBase64(const juce::String& text, juce::MemoryBlock& out);
     // Two values in `r` itself, "start" and "length", through the double adapter; a span is
     // normally given its own child with addChild.
     static void addValue(Reflector& r, const std::string& key, Ranges::Span<double>& value);

@@ -20,7 +20,7 @@ LinksManager* LinksManager::get()
 
 juce::String LinksManager::getDownloadURL() const
 {
-    return productFolderLink("Velorin-Arp.pkg");
+    return productFolderLink(VELORIN_DOWNLOAD_FILE_NAME);
 }
 
 juce::String LinksManager::getManualURL() const

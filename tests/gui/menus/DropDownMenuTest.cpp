@@ -99,12 +99,8 @@ struct Choice : Parameters::DefaultGesture
     float value = 0.0f;
 };
 
-// Menus open only where there is a display (the framework places them on it); the CTest case
-// "gui.MenusOnAPrivateXServer" runs these under a private X server.
-bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty();
-}
+// Menus open only where there is a screen (the framework places them on it); the CTest case
+// "gui.DisplayCasesOnAPrivateXServer" runs these under a private X server.
 
 struct MenusUnderX : ::testing::Test
 {
@@ -124,7 +120,7 @@ struct MenusUnderX : ::testing::Test
 
     void SetUp() override
     {
-        if (! hasDisplay())
+        if (! hasScreen())
             GTEST_SKIP() << "no display";
     }
 

@@ -13,6 +13,17 @@ void settleLoad(juce::AudioProcessLoadMeasurer& measurer, double proportion)
         measurer.registerRenderTime(proportion * 10.0, 480);
 }
 
+TEST(CPUDisplay, TheShownPercentageIsTheClampedLoadTruncated)
+{
+    struct Case
+    {
+        double load;
+        int percent;
+    };
+    for (const auto& c : { Case { 0.1234, 12 }, Case { 0.0, 0 }, Case { 1.5, 100 }, Case { -0.2, 0 }, Case { 0.999, 99 } })
+        EXPECT_EQ(GUI::CPUMeterDisplay::percentFor(c.load), c.percent) << c.load;
+}
+
 TEST(CPUDisplay, ShowsTheWholePercentageOfTheLoadAndChangesOnlyWithIt)
 {
     juce::AudioProcessLoadMeasurer measurer;
@@ -20,6 +31,7 @@ TEST(CPUDisplay, ShowsTheWholePercentageOfTheLoadAndChangesOnlyWithIt)
     GUI::CPUMeterDisplay display(measurer);
     EXPECT_EQ(display.getText(), "CPU: 0%") << "read once at construction";
     EXPECT_EQ(display.getWidth(), 200);
+    EXPECT_EQ(display.getHeight(), 200) << "the size of its window";
 
     struct Case
     {

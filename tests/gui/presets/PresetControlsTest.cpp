@@ -329,7 +329,7 @@ struct PresetMenusUnderX : PresetControls
 {
     void SetUp() override
     {
-        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+        if (! hasScreen())
             GTEST_SKIP() << "no display";
     }
 };

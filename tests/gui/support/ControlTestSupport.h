@@ -53,6 +53,13 @@ struct HeldKeys
     ~HeldKeys() { juce::ModifierKeys::currentModifiers = {}; }
 };
 
+// Whether menus and windows can open: a screen exists (fresh-home gives headless runs a display
+// address that no server answers).
+inline bool hasScreen()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
 // Nothing to snapshot: the tests read the names and count of the recorded steps.
 struct NoState
 {

@@ -140,9 +140,10 @@ TEST_F(Bubbles, ThePostedCloseTouchesNeitherADeadLabelNorANewerBubble)
         owned->mouseUp(at());
         auto* text = dynamic_cast<GUI::ToolTips::ValueLabel*>(owned->getBubble())->valueText.getEditor();
         text->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        pumpMessages(5);
-        owned.reset();
+        // Queued behind the Return, so it runs before the close that the Return posts.
+        juce::MessageManager::callAsync([&] { owned.reset(); });
         pumpMessages(30);
+        EXPECT_EQ(owned, nullptr);
     }
 
     label.showTextEditor();

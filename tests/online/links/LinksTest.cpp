@@ -20,7 +20,8 @@ TEST(ProductLinks, InstallerAndManualShareTheProductFolderOnTheDownloadServer)
 
     LinksManager links;
     const auto folder = base + "/Velorin-Arp/";
-    EXPECT_EQ(links.getDownloadURL(), folder + "Velorin-Arp.pkg");
+    // The build's default Linux download.
+    EXPECT_EQ(links.getDownloadURL(), folder + "Velorin-Arp-linux-x86_64.tar.gz");
     EXPECT_EQ(links.getManualURL(), folder + "VelorinArpManual.pdf");
     EXPECT_TRUE(juce::URL(links.getManualURL()).isWellFormed());
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <utility>
+
+namespace Kesh::GUI
+{
+// A plain top-level window with the native title bar whose close button asks the application to
+// quit. Message thread only.
+class DefaultWindow : public juce::DocumentWindow
+{
+public:
+    explicit DefaultWindow(const juce::String& title);
+
+    void closeButtonPressed() override;
+
+protected:
+    juce::Component* content = nullptr;
+};
+
+// A DefaultWindow that makes, owns and shows its content: a T built from the given arguments,
+// resizable with a corner resizer and centred at the content's size. Message thread only.
+template <typename T>
+class DefaultOwningWindow : public DefaultWindow
+{
+public:
+    template <typename... Args>
+    explicit DefaultOwningWindow(const juce::String& title, Args&&... args) : DefaultWindow(title)
+    {
+        auto* made = new T(std::forward<Args>(args)...);
+        content = made;
+        setContentOwned(made, true);
+        setResizable(true, true);
+        centreWithSize(getWidth(), getHeight());
+        setVisible(true);
+    }
+
+    T& getContent() const { return *static_cast<T*>(content); }
+};
+} // namespace Kesh::GUI

@@ -1,0 +1,90 @@
+#include "standalone/window/Window.h"
+
+#include "framework/appfunctions/Manager.h"
+#include "framework/files/DevFlags.h"
+#include "gui/meters/CPUMeterDisplay.h"
+#include "gui/windows/DefaultWindow.h"
+#include "standalone/app/SettingsFiles.h"
+#include "standalone/settings/AudioSettingsDialog.h"
+#include "standalone/window/StateFiles.h"
+
+namespace Kesh::GUI::Standalone
+{
+namespace
+{
+constexpr const char* title = "Velorin-arp";
+const juce::Colour background { 0xff282858 };
+constexpr int unsetPosition = -100;
+} // namespace
+
+std::optional<juce::Point<int>> WindowBase::savedPosition(juce::PropertySet& settings)
+{
+    const auto x = settings.getIntValue(Kesh::Standalone::SettingsKeys::windowX, unsetPosition);
+    const auto y = settings.getIntValue(Kesh::Standalone::SettingsKeys::windowY, unsetPosition);
+    if (x < unsetPosition || y == unsetPosition)
+        return std::nullopt;
+    return juce::Point<int> { x, y };
+}
+
+WindowBase::WindowBase(juce::Component& contentToShow, Kesh::Standalone::PluginInterface& pluginToUse)
+    : juce::DocumentWindow(title, background, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
+      content(contentToShow),
+      plugin(pluginToUse)
+{
+    if (DevFlags::isSet(DevFlags::cpuMeterFile))
+        cpuMeterWindow = std::make_unique<DefaultOwningWindow<CPUMeterDisplay>>(title, plugin.getLoadMeasurer());
+
+    setUsingNativeTitleBar(false);
+    setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    setContentNonOwned(&content, true);
+
+    if (const auto position = savedPosition(plugin.getSettings()))
+        setBoundsConstrained({ position->x, position->y, getWidth(), getHeight() });
+    else
+        centreWithSize(getWidth(), getHeight());
+
+    if (auto* processor = plugin.getProcessor())
+    {
+        const juce::ScopedLock lock(processor->getCallbackLock());
+        if (auto* editor = processor->getActiveEditor())
+            setResizable(editor->isResizable(), false);
+    }
+}
+
+WindowBase::~WindowBase()
+{
+    Helpers::saveWindowPosition(plugin.getSettings(), { getX(), getY() });
+    clearContentComponent();
+    cpuMeterWindow.reset();
+}
+
+void WindowBase::closeButtonPressed()
+{
+    plugin.savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+
+Window::Window(juce::Component& contentToShow, Kesh::Standalone::PluginInterface& pluginToUse)
+    : WindowBase(contentToShow, pluginToUse)
+{
+    AppFunctions::Manager::getInstance()[AppFunctions::showPluginAudioSettings] = [this]
+    { Helpers::showAudioSettingsDialog(plugin, &content); };
+
+    juce::Component::addAndMakeVisible(optionsButton);
+    optionsButton.onClick = [this] { Helpers::showOptionsMenu(plugin, content); };
+    optionsButton.setTriggeredOnMouseDown(true);
+    resized();
+}
+
+Window::~Window()
+{
+    // The registered function reaches this window; it must not outlive it.
+    AppFunctions::Manager::getInstance()[AppFunctions::showPluginAudioSettings] = CallbackFunc {};
+}
+
+void Window::resized()
+{
+    juce::DocumentWindow::resized();
+    optionsButton.setBounds(8, 6, 60, juce::jmax(0, getTitleBarHeight() - 8));
+}
+} // namespace Kesh::GUI::Standalone
