@@ -13,6 +13,7 @@
 #include "online/versions/ServerSettings.h"
 #include "plugin/editor/Editor.h"
 #include "plugin/processor/WithEditor.h"
+#include "tests/editor/support/PanelHost.h"
 #include "tests/online/support/LoopbackServer.h"
 #include "tests/support/MessageLoop.h"
 
@@ -114,7 +115,7 @@ struct ProductEditorHost
         shell.reset();
     }
 
-    Audio::Plugins::VelorinArp::State& state() const { return *dynamic_cast<Audio::Plugins::VelorinArp::State*>(shell->getState()); }
+    Audio::Plugins::VelorinArp::State& state() const { return processor->getStateRef(); }
     GUI::Plugins::VelorinArp::Editor& editor() const
     {
         for (auto* child : shell->getChildren())
@@ -137,6 +138,12 @@ struct ProductEditorHost
     // One block of the audio thread's work, with the transport stopped.
     void processBlock(int samples = 256)
     {
+        juce::MidiBuffer midi;
+        processBlock(samples, midi);
+    }
+
+    void processBlock(int samples, juce::MidiBuffer& midi)
+    {
         if (! prepared)
         {
             processor->setPlayConfigDetails(0, 2, 48000.0, samples);
@@ -145,7 +152,6 @@ struct ProductEditorHost
         }
         juce::AudioBuffer<float> audio(2, samples);
         audio.clear();
-        juce::MidiBuffer midi;
         processor->processBlock(audio, midi);
     }
 
