@@ -82,10 +82,12 @@ struct ProductEditorHost
 
     // The version check of a process asks once, when the first editor opens: before that the address
     // is set to one where nothing answers, unless the test gives its own.
-    explicit ProductEditorHost(Edition editionToUse = Edition::plugin, const juce::String& versionServer = {})
+    explicit ProductEditorHost(Edition editionToUse = Edition::plugin, const juce::String& versionServer = {},
+                               int versionTimeoutMs = 2000)
         : edition(editionToUse)
     {
-        Versions::setServerSettings({ versionServer.isNotEmpty() ? versionServer : LoopbackServer::closedAddress(), 2000 });
+        Versions::setServerSettings({ versionServer.isNotEmpty() ? versionServer : LoopbackServer::closedAddress(),
+                                      versionTimeoutMs });
         if (edition == Edition::standalone)
             standalone = std::make_unique<StandaloneProcess>();
         juce::AudioProcessor::setTypeOfNextNewPlugin(edition == Edition::plugin ? juce::AudioProcessor::wrapperType_LV2
