@@ -101,16 +101,23 @@ void BM_FullRepaintAt1000(benchmark::State& state)
 }
 BENCHMARK(BM_FullRepaintAt1000)->Unit(benchmark::kMillisecond);
 
-void BM_IdleTick(benchmark::State& state)
+// An editor opened at 500 x 500 and painted once, then left alone until the opening's own
+// after-effects have settled: the version check's failure and the host-state snapshot that the
+// shell refreshes within a second of a change.
+std::unique_ptr<juce::AudioProcessorEditor> openIdleEditor(ProductProcessor& processor)
 {
-    const auto processor = makeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
     editor->setSize(500, 500);
     editor->setVisible(true);
     paint(*editor);
-    // Let the opening settle (the version check's failure, the first ticks).
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1500);
+    return editor;
+}
 
+void BM_IdleTick(benchmark::State& state)
+{
+    const auto processor = makeProcessor();
+    const auto editor = openIdleEditor(*processor);
     auto& tick = Kesh::Events::SharedTimer::getInstance();
     for (auto _ : state)
         tick.timerCallback();
@@ -129,13 +136,7 @@ double cpuSeconds(int who)
 void BM_IdleLoop(benchmark::State& state)
 {
     const auto processor = makeProcessor();
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
-    editor->setSize(500, 500);
-    editor->setVisible(true);
-    paint(*editor);
-    // The opening's own after-effects settle first: the version check's failure and the host-state
-    // snapshot that the shell refreshes within a second of a change.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(1500);
+    const auto editor = openIdleEditor(*processor);
 
     for (auto _ : state)
     {
