@@ -84,45 +84,61 @@ void Connector::beginGesture()                             { parameter->beginGes
 void Connector::endGesture()                               { parameter->endGesture(); }
 // clang-format on
 
-UpdatingConnector::UpdatingConnector(const Connector& connector, const CallbackFunc& onUpdateToUse)
-    : Connector(connector), onUpdate(onUpdateToUse)
+namespace
 {
-}
+// What an UpdatingConnector owns: the wrapped connector with the update after each setter.
+class UpdatingParameter : public Connector
+{
+public:
+    UpdatingParameter(const Connector& connector, const CallbackFunc& onUpdateToUse)
+        : Connector(connector), onUpdate(onUpdateToUse)
+    {
+    }
 
-void UpdatingConnector::setValue(float value)
-{
-    Connector::setValue(value);
-    onUpdate();
-}
+    void setValue(float value) override
+    {
+        Connector::setValue(value);
+        onUpdate();
+    }
 
-void UpdatingConnector::setPlainValue(float value)
-{
-    Connector::setPlainValue(value);
-    onUpdate();
-}
+    void setPlainValue(float value) override
+    {
+        Connector::setPlainValue(value);
+        onUpdate();
+    }
 
-void UpdatingConnector::setBool(bool value)
-{
-    Connector::setBool(value);
-    onUpdate();
-}
+    void setBool(bool value) override
+    {
+        Connector::setBool(value);
+        onUpdate();
+    }
 
-void UpdatingConnector::setIndex(int index)
-{
-    Connector::setIndex(index);
-    onUpdate();
-}
+    void setIndex(int index) override
+    {
+        Connector::setIndex(index);
+        onUpdate();
+    }
 
-void UpdatingConnector::setValueNotifyingHost(float value)
-{
-    Connector::setValueNotifyingHost(value);
-    onUpdate();
-}
+    void setValueNotifyingHost(float value) override
+    {
+        Connector::setValueNotifyingHost(value);
+        onUpdate();
+    }
 
-MenuItems::Item UpdatingConnector::getMenuChoices()
+    MenuItems::Item getMenuChoices() override
+    {
+        auto menu = Connector::getMenuChoices();
+        setRecursiveFunc(menu, onUpdate);
+        return menu;
+    }
+
+private:
+    CallbackFunc onUpdate;
+};
+} // namespace
+
+UpdatingConnector::UpdatingConnector(const Connector& connector, const CallbackFunc& onUpdate)
+    : Connector(std::make_shared<UpdatingParameter>(connector, onUpdate))
 {
-    auto menu = Connector::getMenuChoices();
-    setRecursiveFunc(menu, onUpdate);
-    return menu;
 }
 } // namespace Kesh::Parameters

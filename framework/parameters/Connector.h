@@ -81,20 +81,12 @@ private:
 };
 
 // A connector that runs onUpdate after every change made through it (setFromText excepted), menu
-// choices included.
+// choices included. The update lives in a parameter that this connector owns and forwards to, so
+// every copy, a plain Connector copy included, keeps it: a control that stores its own copy still
+// runs the update. The wrapped connector's ownership is kept as for a copy.
 class UpdatingConnector : public Connector
 {
 public:
     UpdatingConnector(const Connector& connector, const CallbackFunc& onUpdate);
-
-    void setValue(float value) override;
-    void setPlainValue(float value) override;
-    void setBool(bool value) override;
-    void setIndex(int index) override;
-    void setValueNotifyingHost(float value) override;
-    MenuItems::Item getMenuChoices() override;
-
-private:
-    CallbackFunc onUpdate;
 };
 } // namespace Kesh::Parameters

@@ -4,13 +4,15 @@ namespace Kesh::GUI
 {
 namespace
 {
-// The text's height as a share of the display's height, as the toolkit's labels size theirs.
-constexpr float textHeightFraction = 0.2f;
+// The display is its own window, so the reference height is its own.
+constexpr float textHeight = 0.2f;
 } // namespace
 
 CPUMeterDisplay::CPUMeterDisplay(juce::AudioProcessLoadMeasurer& measurer)
     : load(measurer), timer(1, [this] { readLoad(); }, true)
 {
+    label.fontHeight = textHeight;
+    addAndMakeVisible(label);
     setSize(200, 200);
 }
 
@@ -26,14 +28,11 @@ void CPUMeterDisplay::readLoad()
         return;
 
     lastShown = percent;
-    text = "CPU: " + juce::String(percent) + "%";
-    repaint();
+    label.setText("CPU: " + juce::String(percent) + "%");
 }
 
-void CPUMeterDisplay::paint(juce::Graphics& g)
+void CPUMeterDisplay::resized()
 {
-    g.setColour(juce::Colours::white);
-    g.setFont(juce::Font((float) getHeight() * textHeightFraction));
-    g.drawText(text, getLocalBounds(), juce::Justification::centred, false);
+    label.setBounds(getLocalBounds());
 }
 } // namespace Kesh::GUI

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using namespace Kesh;
@@ -144,15 +146,34 @@ TEST(ParametersUpdatingConnector, RunsItsUpdateAfterEveryChangeButTextEntry)
     EXPECT_EQ(updates, 6);
 }
 
-TEST(ParametersUpdatingConnector, ACopyIsAPlainConnector)
+// Controls keep plain Connector copies of what they are given; the update must survive that.
+TEST(ParametersUpdatingConnector, APlainCopyKeepsTheUpdateAndTheParametersOwnership)
 {
     bool destroyed = false;
     int updates = 0;
-    UpdatingConnector updating(Connector(std::make_shared<Tracked>(destroyed)), [&] { ++updates; });
-    Connector copy(updating);
-    copy.setValue(0.5f);
-    EXPECT_EQ(updates, 0);
-    EXPECT_TRUE(copy.ownsParameter());
-    EXPECT_EQ(updating.getValue(), 0.5f);
+    std::optional<Connector> copy;
+    {
+        UpdatingConnector updating(Connector(std::make_shared<Tracked>(destroyed)), [&] { ++updates; });
+        copy.emplace(updating);
+    }
+    copy->setValue(0.5f);
+    copy->setIndex(1);
+    EXPECT_EQ(updates, 2);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(copy->getValue(), 1.0f);
+
+    copy.reset();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(ParametersUpdatingConnector, APlainCopyOverAReferredParameterUpdatesToo)
+{
+    bool destroyed = false;
+    int updates = 0;
+    Tracked parameter(destroyed);
+    const Connector copy = UpdatingConnector(Connector(parameter), [&] { ++updates; });
+    Connector(copy).setBool(true);
+    EXPECT_EQ(parameter.value, 1.0f);
+    EXPECT_EQ(updates, 1);
 }
 } // namespace
