@@ -2,12 +2,25 @@
 
 namespace Kesh::GUI::Utils
 {
-int getReferenceHeight(const juce::Component& component)
+namespace
+{
+juce::Rectangle<int> findReferenceBounds(const juce::Component& component)
 {
     for (auto* c = component.getParentComponent(); c != nullptr; c = c->getParentComponent())
         if (auto* reference = dynamic_cast<const BoundsReference*>(c))
-            return reference->getReferenceBounds().getHeight();
-    return component.getTopLevelComponent()->getHeight();
+            return reference->getReferenceBounds();
+    return component.getTopLevelComponent()->getLocalBounds();
+}
+} // namespace
+
+int getReferenceHeight(const juce::Component& component)
+{
+    return findReferenceBounds(component).getHeight();
+}
+
+int getReferenceWidth(const juce::Component& component)
+{
+    return findReferenceBounds(component).getWidth();
 }
 
 void drawTextLine(juce::Graphics& g, const juce::String& text, const juce::Component& component,

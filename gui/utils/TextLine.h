@@ -16,6 +16,8 @@ public:
 // The height text and strokes scale with: that of the nearest BoundsReference above the component
 // (starting at its parent), else that of its top-level component.
 int getReferenceHeight(const juce::Component& component);
+// The width strokes and corner radii scale with, found the same way.
+int getReferenceWidth(const juce::Component& component);
 
 // Draws one line of text, vertically centred in the component, at `relativeHeight` of the
 // reference height (so it keeps its size relative to the editor, whatever the label's size), with
