@@ -1,6 +1,7 @@
 // Headless pictures of the panels at the places their parents give them in a 500 x 500 editor:
 // every picture they name exists, they draw, and their overlays dim what lies under them.
 // With KESH_SNAPSHOT_DIR set, each picture is also written there as a PNG to be looked at.
+#include "editor/modules/BrushModule.h"
 #include "editor/modules/MIDILinkModule.h"
 #include "editor/modules/MidiPlayerArea.h"
 #include "editor/modules/OctaveRange.h"
@@ -74,6 +75,12 @@ struct SnapshotFixture : ::testing::Test
                 parent->placeElement(frame, elements[i]);
             parent = &frame;
         }
+        if (parent == nullptr)
+        {
+            host.addAndMakeVisible(panel);
+            panel.setBounds((host.base.dims.table.get(elements.back()).getRelativeBounds() * 500.0f).toNearestInt());
+            return;
+        }
         parent->addAndMakeVisible(panel);
         parent->placeElement(panel, elements.back());
     }
@@ -97,6 +104,23 @@ struct SnapshotFixture : ::testing::Test
     PanelHost<ArpState> host { state, 500 };
     std::vector<std::unique_ptr<GUI::Widget>> frames;
 };
+
+TEST_F(SnapshotFixture, ToolBarDrawsWithOneBrushLit)
+{
+    juce::Component main;
+    host.addChildComponent(main);
+    SeqControllerOwner owner(state, main);
+    Modules::BrushModule toolBar(state, owner);
+    place(toolBar, { "BrushModule" });
+    ASSERT_EQ(toolBar.getWidth(), 500);
+    const auto image = picture(toolBar, "ToolBar");
+    EXPECT_GT(colourCount(image), 20);
+
+    // The lit brush is brighter than the other two.
+    const auto lit = brightness(image, toolBar.cursor.getBounds());
+    EXPECT_GT(lit, brightness(image, toolBar.pencil.getBounds()));
+    EXPECT_GT(lit, brightness(image, toolBar.velocity.getBounds()));
+}
 
 TEST_F(SnapshotFixture, SoundModulePagesDraw)
 {
