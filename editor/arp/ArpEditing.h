@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/arp/PitchMapHolder.h"
+#include "editor/pianoroll/PitchMap.h"
 #include "framework/parameters/Listener.h"
 #include "gui/images/ImageComponent.h"
 #include "gui/scheme/SolidFill.h"

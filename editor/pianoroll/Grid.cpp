@@ -8,6 +8,7 @@
 #include "plugin/editor/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
@@ -27,14 +28,77 @@ void GridBox::paint(juce::Graphics& g)
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
     g.setColour(scheme.getColour("GridColor"));
-    g.drawRoundedRectangle(stroke / 2.0f, stroke / 2.0f, std::max(0.0f, width - stroke),
-                           std::max(0.0f, height - stroke), Style::cornerRadius(*this), stroke);
+    const juce::Rectangle<float> area { stroke / 2.0f, stroke / 2.0f, std::max(0.0f, width - stroke),
+                                        std::max(0.0f, height - stroke) };
+    Style::drawOutline(g, area, Style::cornerRadius(*this), stroke);
 }
+
+// The cells drawn once into an image and, on each repaint of the piano roll, copied back only
+// where they draw: a repaint of the notes then costs a copy of the outlines instead of hundreds of
+// rounded outlines (or a copy of the whole, mostly transparent, image). Any repaint of the grid or a
+// cell draws the image again.
+class Grid::CachedCells : public juce::CachedComponentImage
+{
+public:
+    explicit CachedCells(Grid& ownerToUse) : owner(ownerToUse) {}
+
+    void paint(juce::Graphics& g) override
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto bounds = owner.getLocalBounds();
+        const auto imageBounds = bounds * scale;
+        if (! valid || image.getBounds() != imageBounds)
+        {
+            image = juce::Image(juce::Image::ARGB, std::max(1, imageBounds.getWidth()),
+                                std::max(1, imageBounds.getHeight()), true);
+            juce::Graphics imageGraphics(image);
+            imageGraphics.addTransform(juce::AffineTransform::scale(scale));
+            owner.paintEntireComponent(imageGraphics, true);
+            valid = true;
+        }
+
+        // Band by band: a clip of many rectangles would make JUCE intersect every image row with
+        // all of them.
+        const auto opacity = juce::Colours::black.withAlpha(owner.getAlpha());
+        g.setColour(opacity);
+        for (const auto& band : owner.outlineRegion)
+        {
+            const auto source = band * scale;
+            g.drawImage(image, band.getX(), band.getY(), band.getWidth(), band.getHeight(), source.getX(),
+                        source.getY(), source.getWidth(), source.getHeight());
+        }
+    }
+
+    bool invalidateAll() override
+    {
+        valid = false;
+        return true;
+    }
+
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        valid = false;
+        return true;
+    }
+
+    void releaseResources() override { image = {}; }
+
+private:
+    Grid& owner;
+    juce::Image image;
+    bool valid = false;
+};
 
 Grid::Grid(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse)
     : sequencer(sequencerToUse), gridListener(sequencer.grid, [this] { rebuildCells(); }, true)
 {
     setInterceptsMouseClicks(false, false);
+    setCachedComponentImage(new CachedCells(*this));
+}
+
+Grid::~Grid()
+{
+    setCachedComponentImage(nullptr);
 }
 
 void Grid::rebuildCells()
@@ -67,6 +131,43 @@ void Grid::resized()
     }
     layout.box.performLayout(getLocalBounds().toFloat());
     Utils::applyFlexBounds(layout.box);
+    updateOutlineRegion();
+    repaint();
+}
+
+void Grid::updateOutlineRegion()
+{
+    outlineRegion.clear();
+    const auto columns = cells.size() / Coordinates::numRows;
+    if (columns == 0)
+        return;
+
+    // An outline reaches the stroke's width in from the cell's edges, and its rounded corners about
+    // 0.3 of the radius further; one more pixel for the antialiasing.
+    auto stroke = 0.0f;
+    for (const auto& cell : cells)
+        stroke = std::max(stroke, cell->stroke);
+    const auto margin = static_cast<int>(std::ceil(stroke + 0.3f * Style::cornerRadius(*this))) + 1;
+
+    // Every row has the same columns and every column the same rows, so the outlines lie in one
+    // band along each row edge and one along each column edge.
+    const auto bounds = getLocalBounds();
+    const auto addRowEdge = [&](int y) { outlineRegion.add(bounds.withY(y - margin).withHeight(2 * margin)); };
+    const auto addColumnEdge = [&](int x) { outlineRegion.add(bounds.withX(x - margin).withWidth(2 * margin)); };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Coordinates::numRows); ++k)
+    {
+        const auto area = cells[k * columns]->getBoundsInParent();
+        addRowEdge(area.getY());
+        addRowEdge(area.getBottom());
+    }
+    for (std::size_t column = 0; column < columns; ++column)
+    {
+        const auto area = cells[column]->getBoundsInParent();
+        addColumnEdge(area.getX());
+        addColumnEdge(area.getRight());
+    }
+    outlineRegion.clipTo(bounds);
+    outlineRegion.consolidate();
 }
 
 bool Grid::removeCovering()
@@ -100,7 +201,8 @@ void Grid::createNoteAt()
 
     if (removeCovering())
         sequencer.broadcaster.call();
-    sequencer.pulses.add(Coordinates::makePulse(cellArea.getX(), cellArea.getWidth(), Coordinates::rowOfCell(cellArea)));
+    const auto row = Coordinates::rowOfCell(cellArea);
+    sequencer.pulses.add(Coordinates::makePulse(cellArea.getX(), cellArea.getWidth(), row));
     sequencer.broadcaster.call();
     Helpers::commitEdit(*this, "Create");
 }

@@ -29,6 +29,7 @@ class Grid : public Widget
 {
 public:
     explicit Grid(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer);
+    ~Grid() override;
 
     // Lays the cells out in eleven rows that share the height, each row's cells sharing the width.
     void resized() override;
@@ -51,12 +52,18 @@ public:
     static constexpr int undecided = 2;
 
 private:
+    class CachedCells;
+
     void rebuildCells();
+    void updateOutlineRegion();
     // Removes the pulses of the cell area's row that cover its centre; returns whether it did.
     bool removeCovering();
 
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     std::vector<std::unique_ptr<GridBox>> cells;
+    // Where the cells draw: a band along every row and column edge, as wide as the outlines reach
+    // into the cells (strokes and rounded corners); the cell interiors stay empty.
+    juce::RectangleList<int> outlineRegion;
     // Declared last: it calls back into everything above.
     Events::ValueListenerDetails::Listener<int> gridListener;
 };

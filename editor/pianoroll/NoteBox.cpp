@@ -10,11 +10,18 @@ NoteBoxDisplay::NoteBoxDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& s
 {
 }
 
-const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>* NoteBoxDisplay::getPulse() const
+const Pulse* NoteBoxDisplay::getPulse() const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= sequencer.pulses.size())
         return nullptr;
     return &sequencer.pulses[static_cast<std::size_t>(index)];
+}
+
+void NoteBoxDisplay::refresh()
+{
+    const auto* pulse = getPulse();
+    if (pulse != nullptr && ! (pulse->event.velocity == shownVelocity))
+        repaint();
 }
 
 int NoteBoxDisplay::getDragMode(const juce::MouseEvent&) const
@@ -28,15 +35,17 @@ void NoteBoxDisplay::paint(juce::Graphics& g)
     if (pulse == nullptr)
         return;
 
+    shownVelocity = pulse->event.velocity;
     g.setColour(Style::noteFill.withAlpha(Style::noteAlpha(pulse->event.velocity)));
     g.fillAll();
     g.drawRect(getLocalBounds(), 1);
 }
 
 NoteBox::NoteBox(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, int indexToUse,
-                 SeqController& controllerToUse)
+                 SeqController& controllerToUse, NoteImageCache& imagesToUse)
     : NoteBoxDisplay(sequencerToUse, indexToUse),
       controller(controllerToUse),
+      images(imagesToUse),
       playHeadListener(sequencerToUse, indexToUse, *this)
 {
     inLasso = false;
@@ -84,31 +93,54 @@ void NoteBox::controllerChanged()
     repaint();
 }
 
+void NoteBox::paintShape(juce::Graphics& g, juce::Colour outline, float cornerRadius) const
+{
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+    const juce::Rectangle<float> area { 1.0f, 1.0f, std::max(0.0f, width - 2.0f), std::max(0.0f, height - 2.0f) };
+    g.fillRoundedRectangle(area, cornerRadius);
+    g.setColour(outline);
+    Style::drawOutline(g, area, cornerRadius, 2.0f);
+}
+
 void NoteBox::paint(juce::Graphics& g)
 {
     const auto* pulse = getPulse();
     if (pulse == nullptr)
         return;
 
+    shownVelocity = pulse->event.velocity;
     const auto alpha = Style::noteAlpha(pulse->event.velocity);
-    const auto width = static_cast<float>(getWidth());
-    const auto height = static_cast<float>(getHeight());
-    const juce::Rectangle<float> area { 1.0f, 1.0f, std::max(0.0f, width - 2.0f), std::max(0.0f, height - 2.0f) };
     const auto radius = Style::cornerRadius(*this);
+    const auto outline = isSelected ? Style::noteOutlineSelected : Style::noteOutline;
 
     const auto& time = pulse->time;
     if (const auto position = playHeadListener.getPositionInside())
     {
-        // A glow at the play position that fades towards the top left.
+        // A glow at the play position that fades towards the top left; it moves on every tick, so
+        // it is drawn directly.
+        const auto width = static_cast<float>(getWidth());
         const auto q = static_cast<float>((*position - time.start) / time.length);
-        g.setGradientFill(juce::ColourGradient(Style::playingHighlight.withAlpha(alpha), q * width, 0.5f * height,
-                                               Style::noteFill.withAlpha(alpha), q * width - 25.0f, -100.0f, true));
+        g.setGradientFill(juce::ColourGradient(Style::playingHighlight.withAlpha(alpha), q * width,
+                                               0.5f * static_cast<float>(getHeight()), Style::noteFill.withAlpha(alpha),
+                                               q * width - 25.0f, -100.0f, true));
+        paintShape(g, outline, radius);
+        return;
     }
-    else
-        g.setColour((isHovered ? Style::noteFillHovered : Style::noteFill).withAlpha(alpha));
 
-    g.fillRoundedRectangle(area, radius);
-    g.setColour(isSelected ? Style::noteOutlineSelected : Style::noteOutline);
-    g.drawRoundedRectangle(area, radius, 2.0f);
+    const auto fill = (isHovered ? Style::noteFillHovered : Style::noteFill).withAlpha(alpha);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const NoteImageCache::Look look { juce::roundToInt(static_cast<float>(getWidth()) * scale),
+                                      juce::roundToInt(static_cast<float>(getHeight()) * scale),
+                                      fill.getARGB(),
+                                      outline.getARGB(),
+                                      radius,
+                                      scale };
+    images.draw(g, look,
+                [&](juce::Graphics& imageGraphics)
+                {
+                    imageGraphics.setColour(fill);
+                    paintShape(imageGraphics, outline, radius);
+                });
 }
 } // namespace Kesh::GUI::Plugins::VelorinArp

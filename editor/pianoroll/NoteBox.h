@@ -1,11 +1,15 @@
 #pragma once
 
+#include "editor/pianoroll/NoteImageCache.h"
+#include "editor/pianoroll/PatternCoordinates.h"
 #include "editor/pianoroll/NotePlayHeadListener.h"
 #include "editor/pianoroll/PulseDrags.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 #include "framework/events/Broadcaster.h"
 #include "gui/lasso/Lasso.h"
 #include "gui/widgets/Widget.h"
+
+#include <limits>
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
@@ -24,10 +28,17 @@ public:
     virtual int getDragMode(const juce::MouseEvent& event) const;
 
     // The pulse the box shows; null between a removal and the next rebuild.
-    const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>* getPulse() const;
+    const Pulse* getPulse() const;
+    // Repaints the box when its pulse's velocity is not the one it last drew (an undo, a paste or
+    // a load changed it in place).
+    void refresh();
 
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     const int index;
+
+protected:
+    // The velocity drawn last; NaN before the first paint.
+    float shownVelocity = std::numeric_limits<float>::quiet_NaN();
 };
 
 // A resize handle at one end of a note box: it shows nothing and only marks where a press resizes.
@@ -40,7 +51,9 @@ class NoteSizeDragger : public Widget
 class NoteBox : public NoteBoxDisplay, public Lasso::Interface
 {
 public:
-    NoteBox(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer, int index, SeqController& controller);
+    // `images` holds the rendered looks shared with the other boxes of the display.
+    NoteBox(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer, int index, SeqController& controller,
+            NoteImageCache& images);
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -56,8 +69,11 @@ public:
 
 private:
     void controllerChanged();
+    // The fill (in the current brush of `g`) and the outline of the box.
+    void paintShape(juce::Graphics& g, juce::Colour outline, float cornerRadius) const;
 
     SeqController& controller;
+    NoteImageCache& images;
     NoteSizeDragger leftHandle;
     NoteSizeDragger rightHandle;
     GUI::Sequencer::NotePlayHeadIndexListener playHeadListener;

@@ -2,7 +2,6 @@
 
 #include "editor/pianoroll/PatternCoordinates.h"
 #include "editor/pianoroll/SeqController.h"
-#include "plugin/editor/Utils.h"
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
@@ -16,7 +15,8 @@ void NoteDisplayArea::resized()
     box->setBounds(0, 0, getWidth() - 1, getHeight() - 1);
 }
 
-NotesDisplay::NotesDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, SeqController* controllerToUse)
+NotesDisplay::NotesDisplay(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse,
+                           SeqController* controllerToUse)
     : sequencer(sequencerToUse), controller(controllerToUse)
 {
     stepsListener.callback = [this] { rebuildAreas(); };
@@ -45,7 +45,7 @@ void NotesDisplay::rebuildAreas()
         const auto index = static_cast<int>(i);
         std::unique_ptr<NoteBoxDisplay> box;
         if (controller != nullptr)
-            box = std::make_unique<NoteBox>(sequencer, index, *controller);
+            box = std::make_unique<NoteBox>(sequencer, index, *controller, images);
         else
             box = std::make_unique<NoteBoxDisplay>(sequencer, index);
         areas.push_back(std::make_unique<NoteDisplayArea>(std::move(box)));
@@ -63,22 +63,21 @@ void NotesDisplay::placeAreas(bool always)
     {
         auto& area = *areas[i];
         const auto relative = Coordinates::pulseArea(sequencer.pulses[i]);
+        area.getBox().refresh();
         if (! always && relative == area.relative)
             continue;
 
         area.relative = relative;
+        // Whole pixels, edges rounded (so that touching pulses touch on screen): boxes without a
+        // transform draw on the renderer's fast paths and can share their images.
         const auto width = static_cast<float>(getWidth());
         const auto height = static_cast<float>(getHeight());
-        if (relative.getWidth() * width > 1.0f)
-        {
-            Utils::setRelativeBounds(area, relative);
-            continue;
-        }
-
+        const auto x = juce::roundToInt(relative.getX() * width);
+        const auto y = juce::roundToInt(relative.getY() * height);
+        const auto right = juce::roundToInt(relative.getRight() * width);
+        const auto bottom = juce::roundToInt(relative.getBottom() * height);
         // Too short to see: two pixels wide, where it starts.
-        area.setTransform({});
-        area.setBounds(juce::roundToInt(relative.getX() * width), juce::roundToInt(relative.getY() * height), 2,
-                       juce::roundToInt(relative.getHeight() * height));
+        area.setBounds(x, y, right - x > 1 ? right - x : 2, bottom - y);
     }
 }
 
@@ -91,6 +90,6 @@ void NotesDisplay::repaintSelected()
 {
     for (const auto index : controller->selection)
         if (index >= 0 && static_cast<std::size_t>(index) < areas.size())
-            areas[static_cast<std::size_t>(index)]->repaint();
+            areas[static_cast<std::size_t>(index)]->getBox().repaint();
 }
 } // namespace Kesh::GUI::Plugins::VelorinArp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pianoroll/NoteBox.h"
+#include "editor/pianoroll/NoteImageCache.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 #include "framework/events/Broadcaster.h"
 #include "gui/widgets/Widget.h"
@@ -32,8 +33,9 @@ private:
 
 // One box per pulse of a pattern, placed by the pulse's span and row. With a controller (the piano
 // roll) the boxes are editable note boxes; without one (a pattern preview) read-only ones. A change
-// of the pattern adds or deletes only the boxes for the difference in pulse count and moves only the
-// boxes whose rectangle changed. Message thread only.
+// of the pattern adds or deletes only the boxes for the difference in pulse count, moves only the
+// boxes whose rectangle changed and repaints those whose velocity changed. Boxes lie on whole pixels.
+// Message thread only.
 class NotesDisplay : public Widget
 {
 public:
@@ -50,6 +52,8 @@ private:
 
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     SeqController* controller;
+    // Declared before the boxes that draw with it.
+    NoteImageCache images;
     std::vector<std::unique_ptr<NoteDisplayArea>> areas;
     // The play head the boxes watch; a paste gives the pattern a new one.
     std::shared_ptr<Kesh::Sequencer::PlayHead> watchedPlayHead;

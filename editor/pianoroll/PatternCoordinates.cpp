@@ -10,7 +10,7 @@ double gridStep(int grid)
     return 1.0 / static_cast<double>(std::max(1, grid));
 }
 
-juce::Rectangle<float> pulseArea(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse)
+juce::Rectangle<float> pulseArea(const Pulse& pulse)
 {
     return { static_cast<float>(pulse.time.start),
              static_cast<float>(rowIndexOf(pulse.event.noteNum)) / static_cast<float>(numRows),
@@ -35,7 +35,7 @@ int rowOfCell(const juce::Rectangle<double>& cell)
     return rowAt(static_cast<int>(std::lround(cell.getY() * numRows)));
 }
 
-Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid)
+Pulse newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid)
 {
     const auto cells = std::max(1, grid);
     const auto column = std::clamp(static_cast<int>(std::floor(static_cast<double>(position.x) * cells / size.x)), 0,
@@ -45,9 +45,9 @@ Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> newPulseAt(juce::Point<i
     return makePulse(static_cast<double>(column) / cells, 1.0 / cells, rowAt(rowIndex));
 }
 
-Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> makePulse(double start, double length, int row)
+Pulse makePulse(double start, double length, int row)
 {
-    Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> pulse;
+    Pulse pulse;
     pulse.time = { start, length };
     pulse.event.probability = 1.0f;
     pulse.event.velocityMin = 0.0f;
@@ -59,7 +59,7 @@ Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> makePulse(double start, 
     return pulse;
 }
 
-bool covers(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse, double position)
+bool covers(const Pulse& pulse, double position)
 {
     const auto& time = pulse.time;
     return time.start < position + 0.001 && position < std::max(time.start + time.length, time.start);

@@ -9,6 +9,12 @@
 // pattern. Vertically eleven equal rows, pitch row 69 at the top, 64 (the lowest held note) in the
 // middle, 59 at the bottom. The grid splits the width into G equal columns, G being the sequencer's
 // grid division.
+namespace Kesh::GUI::Plugins::VelorinArp
+{
+using Pulse = Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>;
+using PulseList = Kesh::Sequencer::TimedEvents<Kesh::Sequencer::NoteEvent>;
+} // namespace Kesh::GUI::Plugins::VelorinArp
+
 namespace Kesh::GUI::Plugins::VelorinArp::Coordinates
 {
 constexpr int topRow = 69;
@@ -24,7 +30,7 @@ constexpr int rowAt(int rowIndex) { return topRow - rowIndex; }
 constexpr int rowIndexOf(int row) { return topRow - row; }
 
 // Where a pulse is drawn, as fractions of the display (rows outside 59 to 69 fall outside it).
-juce::Rectangle<float> pulseArea(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse);
+juce::Rectangle<float> pulseArea(const Pulse& pulse);
 
 // The grid cell under a point of a component of the given size: its exact fractions
 // (column / G, row index / 11, 1 / G, 1 / 11), or an empty rectangle when the point lies outside
@@ -36,13 +42,13 @@ int rowOfCell(const juce::Rectangle<double>& cell);
 
 // The pulse a double click on empty space draws: one grid cell, in the cell under the point
 // (points outside the component count as the nearest cell).
-Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid);
+Pulse newPulseAt(juce::Point<int> position, juce::Point<int> size, int grid);
 
 // A pulse as the piano roll creates it: enabled, velocity 0.8, probability 1, no random range,
 // channel 1, at the given span and row.
-Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> makePulse(double start, double length, int row);
+Pulse makePulse(double start, double length, int row);
 
 // Whether the pulse covers a horizontal position (the centre of a cell): it starts before it (with
 // 0.001 of slack) and ends after it.
-bool covers(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& pulse, double position);
+bool covers(const Pulse& pulse, double position);
 } // namespace Kesh::GUI::Plugins::VelorinArp::Coordinates

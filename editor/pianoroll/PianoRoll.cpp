@@ -82,7 +82,8 @@ PianoRoll::~PianoRoll()
 
 void PianoRoll::registerKeys()
 {
-    const auto key = [this](int code, const CallbackFunc& action) { keyListener.add(juce::KeyPress(code), action, {}); };
+    const auto key = [this](int code, const CallbackFunc& action)
+    { keyListener.add(juce::KeyPress(code), action, {}); };
 
     key(juce::KeyPress::backspaceKey, [this] { controller.removeSelected(); });
     key(juce::KeyPress::upKey, [this] { controller.transposeSelection(1); });
@@ -194,6 +195,11 @@ void PianoRoll::mouseDown(const juce::MouseEvent& event)
     if (hovered == nullptr)
     {
         controller.clearSelection();
+        // The boxes keep the flags of the last lasso; one still set would never report being
+        // crossed again.
+        for (const auto& area : notesDisplay.getAreas())
+            if (auto* box = dynamic_cast<NoteBox*>(&area->getBox()))
+                box->inLasso = false;
         lasso.start();
     }
     else
@@ -331,7 +337,8 @@ bool PianoRoll::releaseDrag()
 bool PianoRoll::clearOverlaps()
 {
     const auto before = sequencer.pulses;
-    controller.removePulses([](PulseList& pulses) { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(pulses); });
+    controller.removePulses([](PulseList& pulses)
+                            { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(pulses); });
     return ! sameSpans(before, sequencer.pulses);
 }
 
@@ -343,22 +350,28 @@ void PianoRoll::closeGesture()
     Undo::Interface::find(*this).endTransaction("Piano Roll");
 }
 
-void PianoRoll::mouseUp(const juce::MouseEvent&)
+void PianoRoll::finishGesture(bool clearOverlapsAnyway)
 {
     grid.pencilMode = Grid::undecided;
 
     auto changed = false;
     if (! isPencilStroke())
         changed = releaseDrag();
-    if (dragged)
+    if (dragged || clearOverlapsAnyway)
         changed = clearOverlaps() || changed;
-    if (changed || dragged)
+    // An unchanged pattern records nothing, also outside a gesture.
+    if (changed)
     {
         sequencer.broadcaster.call();
         Helpers::commitEdit(controller.getOwner(), "Clear Overlaps");
     }
 
     closeGesture();
+}
+
+void PianoRoll::mouseUp(const juce::MouseEvent&)
+{
+    finishGesture(false);
 }
 
 void PianoRoll::mouseDoubleClick(const juce::MouseEvent& event)
@@ -371,7 +384,8 @@ void PianoRoll::mouseDoubleClick(const juce::MouseEvent& event)
         else
         {
             controller.clearSelection();
-            sequencer.pulses.add(Coordinates::newPulseAt(event.getPosition(), { getWidth(), getHeight() }, sequencer.grid));
+            const juce::Point<int> size { getWidth(), getHeight() };
+            sequencer.pulses.add(Coordinates::newPulseAt(event.getPosition(), size, sequencer.grid));
         }
         controller.commit("Piano Roll");
     }
@@ -381,19 +395,6 @@ void PianoRoll::mouseDoubleClick(const juce::MouseEvent& event)
 void PianoRoll::endBrushEdit()
 {
     lasso.stop();
-    grid.pencilMode = Grid::undecided;
-
-    auto changed = false;
-    if (! isPencilStroke())
-        changed = releaseDrag();
-    changed = clearOverlaps() || changed;
-    // Outside a gesture an unchanged pattern records nothing.
-    if (changed)
-    {
-        sequencer.broadcaster.call();
-        Helpers::commitEdit(controller.getOwner(), "Clear Overlaps");
-    }
-
-    closeGesture();
+    finishGesture(true);
 }
 } // namespace Kesh::GUI::Plugins::VelorinArp

@@ -67,6 +67,9 @@ private:
     bool releaseDrag();
     // Cuts overlapping pulses and removes the ones left too short; returns whether the list changed.
     bool clearOverlaps();
+    // What a mouse up and a brush change close: the drag, the overlaps (after a drag, or anyway),
+    // one "Clear Overlaps" commit when that changed the pattern, and the gesture.
+    void finishGesture(bool clearOverlapsAnyway);
     void closeGesture();
     void registerKeys();
     void setBrush(int brush);

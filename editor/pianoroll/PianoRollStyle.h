@@ -24,6 +24,11 @@ inline float noteAlpha(float velocity)
     return velocity * 0.8f + 0.2f;
 }
 
+// The outline of a rounded rectangle, centred on its edge, as juce::Graphics::drawRoundedRectangle
+// draws it, but filled as a ring: stroking the path costs several times as much, and the grid and
+// the notes draw hundreds of these on every repaint.
+void drawOutline(juce::Graphics& g, juce::Rectangle<float> area, float cornerRadius, float thickness);
+
 // The corner radius of note boxes, grid cells and pitch boxes: 0.005 of the editor's width.
 float cornerRadius(const juce::Component& component);
 } // namespace Kesh::GUI::Plugins::VelorinArp::Style

@@ -19,7 +19,7 @@ double snapToGrid(double position, double cells)
 }
 } // namespace
 
-Placement moveBody(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& from, const Drag& drag)
+Placement moveBody(const Pulse& from, const Drag& drag)
 {
     const auto s0 = from.time.start;
     const auto l0 = from.time.length;
@@ -61,7 +61,7 @@ Placement moveBody(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>
     return { { start, length }, row };
 }
 
-Placement moveEnd(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& from, const Drag& drag)
+Placement moveEnd(const Pulse& from, const Drag& drag)
 {
     const auto s0 = from.time.start;
     auto end = s0 + from.time.length + drag.fx;
@@ -84,7 +84,7 @@ Placement moveEnd(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>&
     return { { s0, length }, from.event.noteNum };
 }
 
-Placement moveStart(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& from, const Drag& drag)
+Placement moveStart(const Pulse& from, const Drag& drag)
 {
     const auto end = from.time.start + from.time.length;
     const auto start = std::clamp(from.time.start + drag.fx, 0.0, 1.0);
@@ -106,7 +106,7 @@ Placement moveStart(const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent
     return { { snappedStart, newEnd - snappedStart }, from.event.noteNum };
 }
 
-Placement apply(int mode, const Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>& from, const Drag& drag)
+Placement apply(int mode, const Pulse& from, const Drag& drag)
 {
     switch (mode)
     {

@@ -9,8 +9,8 @@
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
-SeqController::SeqController(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse, juce::Component& ownerToUse,
-                             Audio::Plugins::VelorinArp::UIState& uiStateToUse)
+SeqController::SeqController(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse,
+                             juce::Component& ownerToUse, Audio::Plugins::VelorinArp::UIState& uiStateToUse)
     : sequencer(sequencerToUse), owner(ownerToUse), uiState(uiStateToUse)
 {
 }

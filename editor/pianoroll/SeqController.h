@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/pianoroll/PatternCoordinates.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 #include "framework/core/Ref.h"
 #include "framework/events/Broadcaster.h"
@@ -16,9 +17,6 @@ struct UIState;
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
-using Pulse = Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent>;
-using PulseList = Kesh::Sequencer::TimedEvents<Kesh::Sequencer::NoteEvent>;
-
 // The editor-side companion of one pattern's step-pulse sequencer: the selection, the pulse under
 // the pointer, the snapshot a drag starts from, and the editing operations that work on the
 // selection. Every edit is committed through `owner` (its update container recompiles the patterns,
@@ -74,7 +72,6 @@ public:
 
     // The edited sequencer and its pulse list.
     Kesh::Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }
-    PulseList& getPulses() const { return sequencer.pulses; }
     juce::Component& getOwner() const { return owner; }
     Audio::Plugins::VelorinArp::UIState& getUIState() const { return uiState; }
 

@@ -25,6 +25,10 @@ public:
     ParamHolder<juce::AudioParameterFloat> bpm;       // 1..999
     ParamHolder<juce::AudioParameterFloat> tune;      // tuning reference, 430..450 Hz
 
+    // The about popup is open: set by the header's maker logo, cleared when the popup goes. Not
+    // saved; message thread only.
+    bool aboutShown = false;
+
     // The sound panel's page: the oscillators while set, the amp and effects otherwise. The
     // editor's alone: no host parameter, saved nowhere, so every run starts on the oscillators.
     bool synthSwitch = true;

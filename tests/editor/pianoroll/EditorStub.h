@@ -20,7 +20,6 @@
 
 namespace Kesh::Testing
 {
-using GUI::Plugins::VelorinArp::Pulse;
 using GUI::Plugins::VelorinArp::PulseList;
 
 // What the piano roll edits and what its undo snapshots hold: one pattern and the editor settings.

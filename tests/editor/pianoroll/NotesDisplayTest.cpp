@@ -203,6 +203,26 @@ TEST(NotePlayHead, ATickRepaintsOnlyTheNotesThePositionEntersOrLeaves)
     h.editor.setCachedComponentImage(nullptr);
 }
 
+// A pulse whose velocity changes in place (an undo, a paste) keeps its rectangle; its box must
+// still be drawn again.
+TEST(NotesDisplay, AChangeNotificationRepaintsABoxWhoseVelocityChangedInPlace)
+{
+    PianoRollHarness h;
+    h.pulses() = pulsesOf({ cell(0, 64), cell(2, 64) });
+    h.sequencer().broadcaster.call();
+    h.editor.setVisible(true);
+    snapshot(h.editor);
+    auto* recorder = new RepaintRecorder;
+    h.editor.setCachedComponentImage(recorder);
+    recorder->all = false;
+
+    h.pulses()[1].event.velocity = 0.3f;
+    h.sequencer().broadcaster.call();
+
+    EXPECT_EQ(recorder->areas.getBounds(), boxBounds(h, 1));
+    h.editor.setCachedComponentImage(nullptr);
+}
+
 TEST(NotesDisplay, AVelocityChangeRepaintsOnlyTheSelectedNotes)
 {
     PianoRollHarness h;
@@ -218,8 +238,7 @@ TEST(NotesDisplay, AVelocityChangeRepaintsOnlyTheSelectedNotes)
 
     EXPECT_FALSE(recorder->all);
 
-    const auto& area = *h.roll->getNotesDisplay().getAreas()[2];
-    EXPECT_EQ(recorder->areas.getBounds(), h.editor.getLocalArea(&area, area.getLocalBounds()));
+    EXPECT_EQ(recorder->areas.getBounds(), boxBounds(h, 2));
     h.editor.setCachedComponentImage(nullptr);
 }
 } // namespace

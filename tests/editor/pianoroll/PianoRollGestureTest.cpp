@@ -64,7 +64,8 @@ TEST(PianoRollGestures, EachGestureLeavesThePulsesAndUndoStepsItShould)
           drag({ 50, 550 }, { { 60, 555 }, { 150, 550 }, { 250, 545 }, { 350, 550 } }),
           { cell(0, 64), cell(1, 64), cell(2, 64), cell(3, 64) }, { "Piano Roll" } },
         { "pencil drag starting on a pulse erases the whole stroke", UIState::pencilBrush, true, {}, 0,
-          { cell(0, 64), cell(1, 64), cell(3, 64) }, {}, drag({ 50, 550 }, { { 150, 550 }, { 250, 550 }, { 350, 550 } }),
+          { cell(0, 64), cell(1, 64), cell(3, 64) }, {},
+          drag({ 50, 550 }, { { 150, 550 }, { 250, 550 }, { 350, 550 } }),
           {}, { "Piano Roll" } },
         { "pencil drag outside every cell changes nothing", UIState::pencilBrush, true, {}, 0, { cell(0, 64) }, {},
           drag({ 850, 550 }, { { 900, 550 } }), { cell(0, 64) }, {} },
@@ -190,6 +191,27 @@ TEST(PianoRollGestures, TheLassoSelectsWhatItCrossesAndReleasesWhatItLeaves)
     EXPECT_FALSE(h.lassoListens());
     EXPECT_EQ(h.controller->selection, (std::vector<int> { 0 }));
     EXPECT_TRUE(h.editor.steps().empty());
+}
+
+TEST(PianoRollGestures, ASecondLassoOverTheSameNotesSelectsThemAgain)
+{
+    PianoRollHarness h;
+    h.pulses() = pulsesOf({ cell(1, 66), cell(3, 63) });
+    h.sequencer().broadcaster.call();
+
+    h.press({ 50, 150 });
+    h.drag({ 450, 650 });
+    h.release({ 450, 650 });
+    ASSERT_EQ(h.controller->selection, (std::vector<int> { 0, 1 }));
+
+    // A click on empty space clears the selection; the next lasso starts afresh.
+    h.click({ 650, 150 });
+    ASSERT_TRUE(h.controller->selection.empty());
+    h.press({ 50, 150 });
+    h.drag({ 250, 450 });
+    h.release({ 250, 450 });
+
+    EXPECT_EQ(h.controller->selection, (std::vector<int> { 0 }));
 }
 
 TEST(PianoRollGestures, TheMouseUpCleanUpLeavesNoSelectedIndexOnAnotherPulse)

@@ -1,4 +1,5 @@
 #include "tests/editor/pianoroll/PianoRollHarness.h"
+#include "tests/support/MessageLoop.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ TEST(PianoRollSnapshot, NotesShowTheirVelocityHoverAndSelection)
     h.pulses() = pulsesOf({ { 0.0, 0.25, 69, 0.0f }, { 0.0, 0.25, 67, 0.5f }, { 0.0, 0.25, 65, 1.0f },
                             { 0.5, 0.25, 65, 1.0f }, { 0.5, 0.25, 63, 0.5f } });
     h.sequencer().broadcaster.call();
-    h.controller->selection = { 3 };
+    h.controller->selection = { 3, 4 };
     h.controller->hoveredIndex = 4;
     h.controller->changeBroadcaster.call();
 
@@ -61,7 +62,8 @@ TEST(PianoRollSnapshot, NotesShowTheirVelocityHoverAndSelection)
         { "outline of an unselected note", { 1, 450 }, juce::Colour(0xffb4b4b4) },
         { "outline of a selected note", { 401, 450 }, juce::Colours::white },
         { "inside the selected note", { 450, 450 }, noteFill },
-        { "hovered note", { 450, 650 }, overBlack(juce::Colour(0xffe682e6), 0.6f) },
+        { "hovered selected note: the hover fill", { 450, 650 }, overBlack(juce::Colour(0xffe682e6), 0.6f) },
+        { "hovered selected note: the white outline", { 401, 650 }, juce::Colours::white },
         { "gap right of a note", { 199, 450 }, gridColour },
         { "empty cell", { 650, 450 }, black },
     };
@@ -112,5 +114,34 @@ TEST(PianoRollSnapshot, APatternPreviewDrawsFlatBoxesWithoutHighlight)
     EXPECT_TRUE(isClose(image.getPixelAt(200, 550), noteFill));
     EXPECT_TRUE(isClose(image.getPixelAt(201, 501), noteFill));
     EXPECT_TRUE(isClose(image.getPixelAt(399, 549), noteFill));
+}
+} // namespace
+
+namespace
+{
+// The grid is drawn from an image of its cells, copied back only along the cell edges: it must
+// look exactly as the cells drawn one by one, also when the cells lie on fractional pixels.
+TEST(PianoRollSnapshot, TheCachedGridLooksAsItsCellsDrawnOneByOne)
+{
+    for (const auto grid : { 16, 7, 128 })
+    {
+        SCOPED_TRACE(grid);
+        PianoRollHarness h;
+        h.editor.setSize(1000, 1000);
+        h.roll->setBounds(0, 0, 1000, 1000);
+        h.sequencer().grid = grid;
+        ASSERT_TRUE(pumpUntil([&] { return h.roll->getGrid().getCells().size() == 11u * (size_t) grid; }));
+
+        const auto cached = snapshot(h.editor);
+        h.roll->getGrid().setCachedComponentImage(nullptr);
+        const auto direct = snapshot(h.editor);
+
+        auto differing = 0;
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1000; ++x)
+                if (! isClose(cached.getPixelAt(x, y), direct.getPixelAt(x, y), 1))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 } // namespace
