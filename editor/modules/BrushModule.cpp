@@ -72,7 +72,7 @@ void BrushModule::clearAll()
     // Through a controller of its own, which nobody listens to, so that the commit goes through
     // the tool bar whatever the piano roll's controller is doing.
     SeqController controller(getEditedPattern().sequencer, *this, state.uiState);
-    controller.getPulses().clear();
+    controller.getSequencer().pulses.clear();
     controller.commit("Piano Roll");
 }
 

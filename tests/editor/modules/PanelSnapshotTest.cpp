@@ -1,6 +1,8 @@
 // Headless pictures of the panels at the places their parents give them in a 500 x 500 editor:
 // every picture they name exists, they draw, and their overlays dim what lies under them.
 // With KESH_SNAPSHOT_DIR set, each picture is also written there as a PNG to be looked at.
+#include "editor/modules/ArpParamModule.h"
+#include "editor/modules/BottomModuleHolder.h"
 #include "editor/modules/BrushModule.h"
 #include "editor/modules/MIDILinkModule.h"
 #include "editor/modules/MidiPlayerArea.h"
@@ -122,6 +124,28 @@ TEST_F(SnapshotFixture, ToolBarDrawsWithOneBrushLit)
     EXPECT_GT(lit, brightness(image, toolBar.velocity.getBounds()));
 }
 
+TEST_F(SnapshotFixture, BottomPanelDrawsAndDimsTheSoundPanelWhileTheSynthesiserIsOff)
+{
+    Modules::BottomModuleHolder holder(state);
+    place(holder, { "BottomModuleHolder" });
+    ASSERT_EQ(holder.getWidth(), 500);
+    const auto sound = holder.soundModule.getBounds().getIntersection(holder.synthOverlay.getBounds());
+    ASSERT_FALSE(sound.isEmpty());
+
+    const auto on = picture(holder, "BottomPanelSynthOn");
+    state.synthPreset.params.synthEnable.parameter->setValueNotifyingHost(0.0f);
+    const auto off = picture(holder, "BottomPanelSynthOff");
+    EXPECT_GT(colourCount(on), 50);
+    EXPECT_LT(brightness(off, sound), brightness(on, sound) * 0.5f);
+}
+
+TEST_F(SnapshotFixture, ArpParameterModuleDraws)
+{
+    Modules::ArpParamModule module(state);
+    place(module, { "BottomModuleHolder", "ArpParamModule" });
+    EXPECT_GT(colourCount(picture(module, "ArpParamModule")), 30);
+}
+
 TEST_F(SnapshotFixture, SoundModulePagesDraw)
 {
     Modules::SoundModule sound(state.params, state.synthPreset.params);
@@ -159,6 +183,22 @@ TEST_F(SnapshotFixture, OctaveRangeRetriggerAndLinkPanelsDraw)
     EXPECT_GT(colourCount(picture(octaves, "OctaveRange")), 10);
     EXPECT_GT(colourCount(picture(retrigger, "Retrigger")), 10);
     EXPECT_GT(colourCount(picture(links, "MIDILinkModule")), 10);
+}
+TEST(PluginSnapshot, BottomPanelOfThePluginEditionShowsTheLinkPanel)
+{
+    WarningRecorder warnings;
+    const auto processor = makePluginProcessor();
+    auto& state = processor->getStateRef();
+    PanelHost<ArpState> host(state, 500);
+    Modules::BottomModuleHolder holder(state);
+    host.show(holder);
+    holder.setBounds(0, 335, 500, 165);
+    waitTicks();
+    const auto image = snapshot(holder);
+    keep(image, "BottomPanelPlugin");
+    EXPECT_GT(colourCount(image), 50);
+    EXPECT_GT(brightness(image, holder.soundModule.getBounds()), 0.05f);
+    EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.joinIntoString("; ");
 }
 } // namespace
 } // namespace Kesh::Testing
