@@ -41,7 +41,7 @@ public:
 
     Audio::Plugins::VelorinArp::State& state;
     Audio::Plugins::VelorinArp::Params& params;
-    Sequencer::LiveState& sequencer;
+    Kesh::Sequencer::LiveState& sequencer;
     NextPrevPreset presetBrowser;
     MapButton mapButton;
     PopupComp mappingPopup;

@@ -69,7 +69,7 @@ void PatternPreview::paste(int index)
     Audio::Plugins::VelorinArp::Pattern::pasteFromClipboard(patternAt(index), this);
 }
 
-void PatternPreview::showMenu(int index)
+juce::PopupMenu PatternPreview::createMenu(int index)
 {
     juce::String selectShortcut = "--";
     if (patterns.mappingNotes != nullptr && index < (int) patterns.mappingNotes->size())
@@ -88,7 +88,12 @@ void PatternPreview::showMenu(int index)
     DropDownMenu::addItem(menu, "Copy", onPreview(&PatternPreview::copy), "C");
     DropDownMenu::addItem(menu, "Paste", onPreview(&PatternPreview::paste), "V");
     DropDownMenu::addItem(menu, "Select", onPreview(&PatternPreview::requestSlot), selectShortcut);
-    menuHolder.show(menu, {});
+    return menu;
+}
+
+void PatternPreview::showMenu(int index)
+{
+    menuHolder.show(createMenu(index), {});
 }
 
 void PatternPreview::highlightCurrent()

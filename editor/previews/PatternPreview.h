@@ -30,6 +30,9 @@ public:
 
     // What a press on box `index` does.
     void boxPressed(const juce::MouseEvent& e, int index);
+    // The context menu of box `index`: "Copy", "Paste" and "Select" (its shortcut text is the slot's
+    // mapping note). Its actions do nothing once the preview is gone.
+    juce::PopupMenu createMenu(int index);
 
     PreviewBox& getBox(int index) const { return boxes[(size_t) index]->content; }
     int getNumBoxes() const { return (int) boxes.size(); }

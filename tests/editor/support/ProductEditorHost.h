@@ -13,6 +13,7 @@
 #include "online/versions/ServerSettings.h"
 #include "plugin/editor/Editor.h"
 #include "plugin/processor/WithEditor.h"
+#include "tests/editor/support/PanelHost.h"
 #include "tests/online/support/LoopbackServer.h"
 #include "tests/support/MessageLoop.h"
 
@@ -81,10 +82,12 @@ struct ProductEditorHost
 
     // The version check of a process asks once, when the first editor opens: before that the address
     // is set to one where nothing answers, unless the test gives its own.
-    explicit ProductEditorHost(Edition editionToUse = Edition::plugin, const juce::String& versionServer = {})
+    explicit ProductEditorHost(Edition editionToUse = Edition::plugin, const juce::String& versionServer = {},
+                               int versionTimeoutMs = 2000)
         : edition(editionToUse)
     {
-        Versions::setServerSettings({ versionServer.isNotEmpty() ? versionServer : LoopbackServer::closedAddress(), 2000 });
+        Versions::setServerSettings({ versionServer.isNotEmpty() ? versionServer : LoopbackServer::closedAddress(),
+                                      versionTimeoutMs });
         if (edition == Edition::standalone)
             standalone = std::make_unique<StandaloneProcess>();
         juce::AudioProcessor::setTypeOfNextNewPlugin(edition == Edition::plugin ? juce::AudioProcessor::wrapperType_LV2
@@ -114,7 +117,7 @@ struct ProductEditorHost
         shell.reset();
     }
 
-    Audio::Plugins::VelorinArp::State& state() const { return *dynamic_cast<Audio::Plugins::VelorinArp::State*>(shell->getState()); }
+    Audio::Plugins::VelorinArp::State& state() const { return processor->getStateRef(); }
     GUI::Plugins::VelorinArp::Editor& editor() const
     {
         for (auto* child : shell->getChildren())
@@ -137,6 +140,12 @@ struct ProductEditorHost
     // One block of the audio thread's work, with the transport stopped.
     void processBlock(int samples = 256)
     {
+        juce::MidiBuffer midi;
+        processBlock(samples, midi);
+    }
+
+    void processBlock(int samples, juce::MidiBuffer& midi)
+    {
         if (! prepared)
         {
             processor->setPlayConfigDetails(0, 2, 48000.0, samples);
@@ -145,7 +154,6 @@ struct ProductEditorHost
         }
         juce::AudioBuffer<float> audio(2, samples);
         audio.clear();
-        juce::MidiBuffer midi;
         processor->processBlock(audio, midi);
     }
 
