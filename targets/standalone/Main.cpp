@@ -1,19 +1,14 @@
 // The entry point of the standalone program Velorin-Arp: JUCE's application main, bound to the
 // application object with the product processor as the deliverable builds it.
 
-#include "engine/product/processor/Processor.h"
-#include "plugin/processor/WithEditor.h"
 #include "standalone/app/FilterApp.h"
-#include "targets/plugin/ParameterEditor.h"
+#include "targets/plugin/Deliverable.h"
 
 namespace
 {
-using Deliverable = Kesh::Audio::Plugin::WithEditor<Kesh::Audio::Plugins::VelorinArp::Processor,
-                                                    Kesh::GUI::Plugins::VelorinArp::ParameterEditor>;
-
 std::unique_ptr<juce::AudioProcessor> makeProcessor()
 {
-    return std::make_unique<Deliverable>();
+    return std::make_unique<Kesh::Targets::Deliverable>();
 }
 
 juce::JUCEApplicationBase* createApplication()

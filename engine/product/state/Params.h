@@ -25,6 +25,14 @@ public:
     ParamHolder<juce::AudioParameterFloat> bpm;       // 1..999
     ParamHolder<juce::AudioParameterFloat> tune;      // tuning reference, 430..450 Hz
 
+    // The about popup is open: set by the header's maker logo, cleared when the popup goes. Not
+    // saved; message thread only.
+    bool aboutShown = false;
+
+    // The sound panel's page: the oscillators while set, the amp and effects otherwise. The
+    // editor's alone: no host parameter, saved nowhere, so every run starts on the oscillators.
+    bool synthSwitch = true;
+
     // The switch quantisation of each "Quantize" choice, in beats.
     static constexpr std::array<double, 6> quantizeBeats { 4.0, 2.0, 1.0, 0.5, 0.25, 0.125 };
 

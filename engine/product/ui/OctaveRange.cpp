@@ -31,6 +31,28 @@ public:
 
     float getDefaultValue() const override { return getRange().convertTo0to1((float) defaultOctave); }
 
+    // Every octave of the range, the upper end included, each entry's text its value; the
+    // integers' default menu lists only the indices 0 to (end - start - 1).
+    MenuItems::Item getMenuChoices() override
+    {
+        MenuItems::Item menu { juce::String() };
+        const auto lowest = (int) range.getStart();
+        const auto highest = (int) range.getEnd();
+        for (int octave = lowest; octave <= highest; ++octave)
+        {
+            MenuItems::Item item;
+            item.name = juce::String(octave);
+            item.isSelected = [this, octave] { return getInt() == octave; };
+            item.func = [this, octave] {
+                beginGesture();
+                setInt(octave);
+                endGesture();
+            };
+            menu.subItems.push_back(std::move(item));
+        }
+        return menu;
+    }
+
 private:
     int defaultOctave;
 };

@@ -18,6 +18,9 @@ struct UIState
     bool snap = true;
     // The piano-roll brush: 0 cursor, 1 pencil, 2 velocity. Not saved.
     int brush = 0;
+    // The mapping popup is open: set by the header's map button, cleared when the popup goes. Not
+    // saved.
+    bool mappingShown = false;
 
     static constexpr int cursorBrush = 0;
     static constexpr int pencilBrush = 1;

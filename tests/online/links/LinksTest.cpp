@@ -1,12 +1,9 @@
 #include "framework/links/CurrentBrowserInfo.h"
 #include "online/links/LinksManager.h"
 #include "online/links/WebAddresses.h"
-#include "tests/framework/files/TempFolder.h"
-#include "tests/support/MessageLoop.h"
+#include "tests/online/support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -39,42 +36,9 @@ TEST(ProductLinks, TheSharedManagerIsCreatedOnceAndKept)
     EXPECT_EQ(asBase.getDownloadURL(), first->getDownloadURL()); // reached through the interface
 }
 
-// A stand-in for the desktop's URL opener, first on PATH, that appends each address it is given
-// to a file: links are then seen to leave through the framework's browser service.
-struct RecordingOpener
-{
-    RecordingOpener()
-    {
-        const auto log = (temp / "opened.txt").getFullPathName();
-        const auto script = temp.makeFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + log + "\"\n");
-        script.setExecutePermission(true);
-        const auto* path = std::getenv("PATH");
-        previousPath = path != nullptr ? path : "";
-        setenv("PATH", (script.getParentDirectory().getFullPathName() + ":" + juce::String(previousPath)).toRawUTF8(), 1);
-    }
-
-    ~RecordingOpener() { setenv("PATH", previousPath.c_str(), 1); }
-
-    juce::StringArray opened(int expected) const
-    {
-        juce::StringArray lines;
-        Kesh::Testing::pumpUntil([&]
-        {
-            lines.clear();
-            (temp / "opened.txt").readLines(lines);
-            lines.removeEmptyStrings();
-            return lines.size() >= expected;
-        });
-        return lines;
-    }
-
-    Kesh::Testing::TempFolder temp;
-    std::string previousPath;
-};
-
 TEST(ProductLinks, OpenInTheDefaultBrowserThroughTheBrowserService)
 {
-    RecordingOpener opener;
+    Kesh::Testing::RecordingOpener opener;
     auto& browser = Kesh::GeneralUtils::CurrentBrowserInfo::getInstance();
     auto* links = LinksManager::get();
 

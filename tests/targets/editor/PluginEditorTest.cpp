@@ -1,10 +1,12 @@
 // The plug-in's editor as a host opens it, built from the plug-in's own entry point.
 
+#include "editor/Editor.h"
+#include "editor/Main.h"
+#include "online/versions/ServerSettings.h"
 #include "plugin/editor/ContentView.h"
 #include "plugin/editor/Editor.h"
-#include "plugin/editor/generic/Displays.h"
 #include "plugin/params/StateBase.h"
-#include "targets/plugin/ParameterEditor.h"
+#include "tests/online/support/LoopbackServer.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +17,30 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
+using Kesh::GUI::Plugins::VelorinArp::Editor;
+
 std::unique_ptr<juce::AudioProcessor> makePlugin()
 {
+    // Nothing in a test waits on the outside world: the update check asks where nothing listens.
+    Kesh::Versions::setServerSettings({ Kesh::Testing::LoopbackServer::closedAddress(), 2000 });
     juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_LV2);
     std::unique_ptr<juce::AudioProcessor> plugin(createPluginFilter());
     juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
     return plugin;
 }
 
-Kesh::GUI::Plugins::VelorinArp::ParameterEditor* findParameterEditor(juce::Component& root)
+Editor* findProductEditor(juce::Component& root)
 {
     for (auto* child : root.getChildren())
-        if (auto* editor = dynamic_cast<Kesh::GUI::Plugins::VelorinArp::ParameterEditor*>(child))
+        if (auto* editor = dynamic_cast<Editor*>(child))
             return editor;
     return nullptr;
 }
 
-TEST(PluginEditor, ShowsEveryHostParameterInsideTheSquareShell)
+TEST(PluginEditor, IsTheProductEditorInsideTheSquareShell)
 {
     const auto plugin = makePlugin();
     ASSERT_EQ(plugin->getName(), "Velorin-Arp MIDI");
-    ASSERT_EQ(plugin->getParameters().size(), 37);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
     auto* shell = dynamic_cast<Kesh::Audio::Plugin::Editor*>(editor.get());
@@ -43,20 +48,14 @@ TEST(PluginEditor, ShowsEveryHostParameterInsideTheSquareShell)
     EXPECT_EQ(shell->getWidth(), 500);
     EXPECT_EQ(shell->getHeight(), 500);
 
-    auto* content = findParameterEditor(*shell);
+    auto* content = findProductEditor(*shell);
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->getBounds(), shell->getLocalBounds());
-
-    const auto& rows = content->parameters.getPanel().rows;
-    ASSERT_EQ(rows.size(), 37u);
-    for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i]->label.getText(), plugin->getParameters()[(int) i]->getName(128)) << i;
-    // Five columns of 100 pixels, eight rows to scroll through.
-    EXPECT_EQ(content->parameters.getPanel().getHeight(), 800);
+    // The header fills the top 7 % across the whole width.
+    EXPECT_EQ(content->getMain().header.getBounds(), juce::Rectangle<int>(0, 0, 500, 35));
 
     Kesh::Testing::pumpMessages(30);
     const auto image = shell->createComponentSnapshot(shell->getLocalBounds());
-    EXPECT_EQ(image.getWidth(), 500);
     int lit = 0;
     for (int y = 0; y < 500; y += 5)
         for (int x = 0; x < 500; x += 5)
@@ -70,36 +69,16 @@ TEST(PluginEditor, ShowsEveryHostParameterInsideTheSquareShell)
     const auto* state = shell->getState();
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->screen->dimensions.width, shell->getWidth());
-}
-
-TEST(PluginEditor, AHostParameterChangeShowsInItsCell)
-{
-    const auto plugin = makePlugin();
-    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
-    auto* content = findParameterEditor(*editor);
-    ASSERT_NE(content, nullptr);
-
-    const auto& rows = content->parameters.getPanel().rows;
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        if (rows[i]->label.getText() != "Tempo Sync")
-            continue;
-        auto* display = dynamic_cast<Kesh::GUI::GenericEditor::SwitchDisplay*>(rows[i]->holder.getContent());
-        ASSERT_NE(display, nullptr);
-        auto* parameter = plugin->getParameters()[(int) i];
-        const auto target = parameter->getValue() > 0.5f ? 0.0f : 1.0f;
-        parameter->setValueNotifyingHost(target);
-        EXPECT_TRUE(Kesh::Testing::pumpUntil([&] { return display->onButton.getToggleState() == (target > 0.5f); }, 1000));
-        return;
-    }
-    FAIL() << "no Tempo Sync cell";
+    EXPECT_EQ(content->getWidth(), shell->getWidth());
 }
 
 TEST(PluginEditor, TheStandalonesContentViewShowsTheSameShell)
 {
     const auto plugin = makePlugin();
     Kesh::Audio::Plugin::ContentView view(*plugin, false);
-    ASSERT_NE(dynamic_cast<Kesh::Audio::Plugin::Editor*>(view.getEditor()), nullptr);
+    auto* shell = dynamic_cast<Kesh::Audio::Plugin::Editor*>(view.getEditor());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_NE(findProductEditor(*shell), nullptr);
     EXPECT_EQ(view.getWidth(), 500);
     EXPECT_EQ(view.getHeight(), 500);
 }

@@ -124,4 +124,51 @@ TEST (ArpEngineSynth, SyncedDelayOfAnEighthAt120BpmRepeatsAQuarterSecondLater)
     EXPECT_LT (peak (wet, 0, 11990), 1e-4f) << "nothing before the repeat";
     EXPECT_GT (peak (wet, 12000, 14000), 0.01f) << "the note 0.25 s later";
 }
+
+// The plug-in edition is a MIDI effect: its synthesiser stays silent whatever "Enable-Synth" says,
+// however the flag got there (the default, a host's automation, a restored state).
+TEST (ArpEngineSynth, PluginEditionNeverRendersWhateverEnableSynthSays)
+{
+    enum class Source
+    {
+        byDefault,
+        hostAutomation,
+        restoredState
+    };
+
+    for (const auto source : { Source::byDefault, Source::hostAutomation, Source::restoredState })
+    {
+        SCOPED_TRACE ((int) source);
+        ProcessorHarness harness (ProcessorHarness::Edition::plugin, 256);
+        auto& state = harness.state();
+        auto& enable = *state.synthPreset.params.synthEnable.parameter;
+        ProcessorHarness::set (*harness.params().arpActive.parameter, 0);
+        state.outputLevel.displays.store (1);
+        state.outputLevel.level.store (0.5f);
+
+        if (source == Source::hostAutomation)
+        {
+            ProcessorHarness::set (enable, 0.0f);
+            ProcessorHarness::set (enable, 1.0f);
+        }
+        else if (source == Source::restoredState)
+        {
+            ProcessorHarness::set (enable, 1.0f);
+            juce::MemoryBlock blob;
+            harness.processor->getStateInformation (blob);
+            ProcessorHarness::set (enable, 0.0f);
+            harness.processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        }
+        ASSERT_TRUE (enable.get()) << "the flag itself says on";
+
+        // Silence in, so whatever the block hands on of its input, any sound is the synthesiser's.
+        for (int c = 0; c < harness.audio.getNumChannels(); ++c)
+            juce::FloatVectorOperations::clear (harness.audio.getWritePointer (c), harness.audio.getNumSamples());
+        const auto out = harness.runUntil (8192, { on (0, 69), on (0, 64) });
+        EXPECT_EQ (notesOf (out), (std::vector<Event> { on (0, 69), on (0, 64) })) << "the MIDI still passes";
+        EXPECT_EQ (harness.audio.getMagnitude (0, harness.blockSize), 0.0f) << "both channels silent";
+        EXPECT_EQ (harness.processor->getSynthFeed().getSynth().getNumActiveVoices(), 0);
+        EXPECT_EQ (state.outputLevel.level.load(), 0.5f) << "nothing was measured";
+    }
+}
 } // namespace Kesh::Testing

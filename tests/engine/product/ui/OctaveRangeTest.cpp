@@ -110,6 +110,48 @@ TEST(OctaveRange, MenuChoiceUpdatesTheAudioRange)
     EXPECT_EQ(audioRange(octaves), std::make_pair(1, 2));
 }
 
+// Bug: the menus listed the indices 0 to 5 of both controls, so the minimum's -1 and the maximum's
+// 6 could not be chosen and the minimum's texts named the wrong octaves.
+TEST(OctaveRange, MenusOfferEveryOctaveOfTheirRangeWithTheCurrentOneTicked)
+{
+    struct Case
+    {
+        const char* name;
+        Parameters::Connector (OctaveRange::*make)();
+        int first;
+        int last;
+        int current;
+    };
+    const Case cases[] { { "minimum", &OctaveRange::getMinParam, -1, 5, -1 },
+                         { "maximum", &OctaveRange::getMaxParam, 0, 6, 6 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OctaveRange octaves;
+        auto control = (octaves.*c.make)();
+        const auto menu = control.getMenuChoices();
+        ASSERT_EQ((int) menu.subItems.size(), c.last - c.first + 1);
+        for (int i = 0; i < (int) menu.subItems.size(); ++i)
+        {
+            const auto& item = menu.subItems[(size_t) i];
+            EXPECT_EQ(item.name, juce::String(c.first + i));
+            EXPECT_EQ(item.isSelected(), c.first + i == c.current) << item.name;
+        }
+    }
+
+    // Choosing an entry runs the link rule and the published range, like any other setter.
+    OctaveRange octaves;
+    octaves.min = 2;
+    octaves.max = 3;
+    auto minParam = octaves.getMinParam();
+    auto menu = minParam.getMenuChoices();
+    menu.subItems[5].func(); // "4"
+    EXPECT_EQ(octaves.min, 4);
+    EXPECT_EQ(octaves.max, 5);
+    EXPECT_EQ(audioRange(octaves), std::make_pair(6, 7));
+    EXPECT_TRUE(minParam.getMenuChoices().subItems[5].isSelected());
+}
+
 TEST(OctaveRange, StoredLimitsAreKeptToTheControlsRanges)
 {
     struct Case
