@@ -11,6 +11,8 @@
 #include "plugin/state/PresetTask.h"
 #include "plugin/state/StateBlob.h"
 
+#include <cmath>
+
 namespace Kesh::Audio::Plugin
 {
 namespace
@@ -137,8 +139,10 @@ void SharedBase::applyFlatParams(const juce::Array<juce::AudioProcessorParameter
             continue;
         if (member->is_boolean())
             parameter->setValue(member->get<bool>() ? 1.0f : 0.0f);
-        else if (member->is_number())
-            parameter->setValue(member->get<float>());
+        // Kept to 0...1 here: a bool parameter stores whatever it is given, and the host would
+        // read and save back a value outside the range.
+        else if (const auto value = member->is_number() ? member->get<double>() : std::nan(""); std::isfinite(value))
+            parameter->setValue((float) juce::jlimit(0.0, 1.0, value));
     }
 }
 

@@ -48,7 +48,8 @@ public:
     // when there is none.
     static nlohmann::json createFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters);
     // Any thread. Sets every host parameter named in the "FlatParams" object to its member's value
-    // (a number, or a bool as 1 or 0) without notifying the host; other members are ignored.
+    // (a number kept to 0...1, or a bool as 1 or 0) without notifying the host; other members,
+    // numbers that are not finite among them, are ignored.
     static void applyFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document);
     // Message thread. Loads the document's tree into the processor's state (instance mode,
     // host-state purpose); null, an empty object or an empty array load nothing.

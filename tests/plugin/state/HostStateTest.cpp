@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace
@@ -219,6 +220,44 @@ TEST(HostState, FlatParamsTakeNumbersAndBoolsAndIgnoreEverythingElse)
     setState(*processor, blobFor({ { "FlatParams", { 1, 2 } }, { "Notes", "tree only" } }));
     EXPECT_EQ(valueOf(*processor, "Gain"), 0.0f);
     EXPECT_EQ(processor->testState().notes, "tree only");
+}
+
+TEST(HostState, FlatValuesAreKeptToTheNormalisedRangeAndNonFiniteOnesSkipped)
+{
+    // A bool parameter stores whatever it is given: unchecked, the host would read 7 back and the
+    // next save would write it again.
+    struct Case
+    {
+        double member;
+        float expected; // < 0: the value the parameter had
+    };
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = { { 7.0, 1.0f },       { -3.0, 0.0f },       { 0.75, 0.75f },
+                           { 1e300, 1.0f },     { -0.5, 0.0f },       { infinity, -1.0f },
+                           { -infinity, -1.0f }, { std::nan(""), -1.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.member);
+        auto processor = makeProcessor(plugIn);
+        for (const auto* id : { "Gain", "OSC-1-Enable" })
+            hostParameter(*processor, id).setValue(0.5f);
+        SharedBase::applyFlatParams(processor->getParameters(),
+                                    { { "FlatParams", { { "Gain", c.member }, { "OSC-1-Enable", c.member } } } });
+
+        for (const auto* id : { "Gain", "OSC-1-Enable" })
+            EXPECT_FLOAT_EQ(valueOf(*processor, id), c.expected >= 0.0f ? c.expected : 0.5f) << id;
+
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        for (const auto& [id, value] : documentOf(saved)["FlatParams"].items())
+            EXPECT_TRUE(value.get<double>() >= 0.0 && value.get<double>() <= 1.0) << id << " saved as " << value;
+    }
+
+    // The same through a state block: out-of-range numbers in its text are kept to the range.
+    auto processor = makeProcessor(plugIn);
+    setState(*processor, blobFor({ { "FlatParams", { { "OSC-1-Enable", 7 }, { "Gain", -3 } } } }));
+    EXPECT_EQ(valueOf(*processor, "OSC-1-Enable"), 1.0f);
+    EXPECT_EQ(valueOf(*processor, "Gain"), 0.0f);
 }
 
 TEST(HostState, LoadTellsTheHostEverythingChanged)
