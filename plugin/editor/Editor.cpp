@@ -102,7 +102,13 @@ void Editor::restoreSize()
     if (screen.dimensions.width < 1 || screen.dimensions.height < 1)
         screen.dimensions = screen.getDefaultSize();
 
-    setSize(screen.dimensions.width, screen.dimensions.height);
+    // Within the limits before the host sees it: a stored size may come from a damaged or crafted
+    // state (a width of 100000). The size kept is the one the editor takes.
+    auto bounds = getBounds().withSize(screen.dimensions.width, screen.dimensions.height);
+    constrainer.checkBounds(bounds, getBounds(), {}, false, false, false, false);
+    screen.dimensions = { bounds.getWidth(), bounds.getHeight() };
+
+    setSize(bounds.getWidth(), bounds.getHeight());
 }
 
 void Editor::paint(juce::Graphics& g)

@@ -55,7 +55,8 @@ protected:
     StateBase* state = nullptr;
 
 private:
-    // Takes the screen's stored size, or its default size (stored then) while none is stored.
+    // Takes the screen's stored size kept to the constrainer's limits, or its default size while
+    // none is stored; the size taken is stored.
     void restoreSize();
 
     std::unique_ptr<Events::ValueListenerDetails::Listener<Dimensions<int>>> sizeListener;
