@@ -29,7 +29,12 @@ Editor::Editor(juce::AudioProcessor& processorToEdit)
         if (screen != nullptr && screen->hasSizeLimits())
             applySizeLimits(*screen);
 
-        undo = std::make_unique<Undo::Manager>(*state);
+        auto manager = std::make_unique<Undo::Manager>(*state);
+        // Hosts mark the project as modified, and a plug-in instance's state cache refreshes.
+        undoListener.callback = [this]
+        { processor.updateHostDisplay(juce::AudioProcessor::ChangeDetails {}.withNonParameterStateChanged(true)); };
+        manager->broadcaster.add(undoListener);
+        undo = std::move(manager);
 
         if (screen != nullptr)
             initScreen(*screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Dimensions.h"
+#include "framework/events/Broadcaster.h"
 #include "framework/events/ValueListener.h"
 #include "framework/undo/Interface.h"
 
@@ -61,6 +62,8 @@ private:
 
     std::unique_ptr<Events::ValueListenerDetails::Listener<Dimensions<int>>> sizeListener;
     std::unique_ptr<Undo::Interface> undo;
+    // Every recorded edit, undo and redo is a change of the state the host saves.
+    Events::Listener undoListener;
     std::unique_ptr<CornerLnF> cornerLookAndFeel;
     std::unique_ptr<GenericDebugWindow> debugWindow;
 

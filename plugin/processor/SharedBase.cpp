@@ -33,6 +33,22 @@ void notifyRestoredValues(const juce::Array<juce::AudioProcessorParameter*>& par
             if (flat->contains(hosted->getParameterID().toStdString()))
                 parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }
+
+// The members of `top` laid over `base`, key by key: objects on both sides merge, anything else in
+// `top` replaces what `base` had. Documents nest a few levels at most (the parser's limit).
+nlohmann::json overlay(const nlohmann::json& base, const nlohmann::json& top)
+{
+    if (! base.is_object() || ! top.is_object())
+        return top;
+
+    auto result = base;
+    for (const auto& [key, value] : top.items())
+    {
+        const auto below = result.find(key);
+        result[key] = below != result.end() ? overlay(*below, value) : value;
+    }
+    return result;
+}
 } // namespace
 
 SharedBase::SharedBase(const BusesProperties& buses) : ProcessorBase(buses)
@@ -46,6 +62,7 @@ SharedBase::SharedBase(const BusesProperties& buses) : ProcessorBase(buses)
 
 SharedBase::~SharedBase()
 {
+    stopStateCache();
     cancelPendingLoad();
 }
 
@@ -94,11 +111,41 @@ void SharedBase::setStateInformation(const void* data, int sizeInBytes)
         notifyRestoredValues(getParameters(), document);
 
     // On every thread, not only host threads: a host thread asking right after a restore on the
-    // message thread must not get the state from before it.
+    // message thread must not get the state from before it. Until the tree is loaded, the cache
+    // holds what the load will make of the state: the last capture with the restored members laid
+    // over it (a missing member leaves its value, as the loader does). The blob itself may lack
+    // most of the state (an older version's, or "FlatParams" alone).
     if (presetCacher != nullptr)
-        presetCacher->store(document);
+        presetCacher->store([this, &document](const nlohmann::json& newest)
+                            { return statePreset->readsVersionOf(document) ? overlay(newest, document) : newest; });
 
-    PresetTask::get().run(this, [this, document] { loadStateJson(*this, document); });
+    PresetTask::get().run(this,
+                          [this, document]
+                          {
+                              loadStateJson(*this, document);
+                              // Then the state itself, at once.
+                              refreshStateCache();
+                          });
+}
+
+void SharedBase::startStateCache()
+{
+    if (presetCacher == nullptr)
+        return;
+    presetCacher->start();
+    presetCacher->refresh();
+}
+
+void SharedBase::stopStateCache()
+{
+    if (presetCacher != nullptr)
+        presetCacher->stop();
+}
+
+void SharedBase::refreshStateCache()
+{
+    if (presetCacher != nullptr)
+        presetCacher->refresh();
 }
 
 nlohmann::json SharedBase::createStateJson(juce::AudioProcessor& processor)

@@ -36,9 +36,10 @@ public:
 
     // Any thread but the audio thread. A block that holds no JSON object changes nothing.
     // Otherwise the "FlatParams" values are applied at once on the calling thread (a plug-in
-    // instance tells the host of them there), a plug-in instance caches the document, and the tree
-    // is loaded on the message thread: at once there, else at the next 10 ms tick, where only the
-    // newest of several restores is loaded.
+    // instance tells the host of them there), a plug-in instance caches the last capture with the
+    // restored members laid over it, and the tree is loaded on the message thread: at once there,
+    // else at the next 10 ms tick, where only the newest of several restores is loaded. A fresh
+    // capture replaces the cached document right after the load.
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // Message thread. The state document: the state's tree through a JSON saver (instance mode,
@@ -67,6 +68,15 @@ protected:
     // Message thread: drops a restore that still waits for its tree load. The processor class
     // owning the state calls this before deleting it.
     void cancelPendingLoad();
+
+    // The constructing thread, once the state is complete: a plug-in instance's cache takes its
+    // first capture and follows every change from now on. Nothing in the standalone program.
+    void startStateCache();
+    // The destroying thread, before the state goes: the cache stops capturing (waiting for a
+    // capture under way on the message thread) and keeps answering with its last snapshot.
+    void stopStateCache();
+    // Message thread: the cache takes a capture now.
+    void refreshStateCache();
 
 private:
     // Message thread: runs a waiting restore, then captures.

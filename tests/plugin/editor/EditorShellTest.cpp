@@ -112,6 +112,45 @@ TEST_F(EditorShell, MovingWithoutResizingLeavesTheStoredSize)
     EXPECT_EQ(screen().dimensions, (Dimensions<int> { 600, 600 }));
 }
 
+TEST_F(EditorShell, EveryRecordedEditUndoAndRedoTellsTheHostTheStateChanged)
+{
+    // Edits of values the host has no parameter for reach the host (and a plug-in's state cache)
+    // only this way.
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            notices += details.nonParameterStateChanged ? 1 : 0;
+        }
+        int notices = 0;
+    } host;
+    processor.addListener(&host);
+    {
+        Shell shell(processor);
+        auto& undo = shell.getUndoInterface();
+        const auto record = [&](const char* name)
+        {
+            undo.beginTransaction();
+            undo.markChanged();
+            undo.endTransaction(name);
+        };
+
+        record("Edit");
+        EXPECT_GE(host.notices, 1);
+        const auto afterEdit = host.notices;
+        undo.beginTransaction();
+        undo.endTransaction("Nothing changed");
+        EXPECT_EQ(host.notices, afterEdit) << "no step, no notice";
+        undo.undo();
+        EXPECT_GT(host.notices, afterEdit);
+        const auto afterUndo = host.notices;
+        undo.redo();
+        EXPECT_GT(host.notices, afterUndo);
+    }
+    processor.removeListener(&host);
+}
+
 TEST_F(EditorShell, AReopenedEditorTakesTheLastSizeAndStartsANewUndoHistory)
 {
     {
