@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -177,6 +178,45 @@ TEST_P(PluginInHost, AHeldChordComesOutArpeggiated)
     EXPECT_GE(pitches.size(), 2u);
     EXPECT_EQ(rendering.otherEvents, 0);
     expectBalanced(rendering);
+}
+
+TEST_P(PluginInHost, AudioGivenToItComesOutUnchangedWhileItArpeggiates)
+{
+    // A host running audio through a MIDI effect (placed after an instrument, or on an audio
+    // track) must not get silence back.
+    const auto plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay(sampleRate, blockSize);
+    const auto inputs = plugin->getTotalNumInputChannels();
+    ASSERT_GE(inputs, 1);
+    juce::AudioBuffer<float> audio(bufferChannels(*plugin), blockSize);
+    juce::MidiBuffer midi;
+    int noteOns = 0;
+
+    for (int block = 0; block < (int) (2.0 * sampleRate) / blockSize; ++block)
+    {
+        audio.clear();
+        for (int channel = 0; channel < inputs; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                audio.setSample(channel, i, 0.5f * std::sin(0.01f * (float) (block * blockSize + i) * (float) (channel + 1)));
+        const auto given = audio;
+        midi.clear();
+        if (block == 1)
+            for (const auto note : { 60, 64, 67 })
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), 5);
+
+        plugin->processBlock(audio, midi);
+
+        for (int channel = 0; channel < inputs; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ(audio.getSample(channel, i), given.getSample(channel, i))
+                    << "block " << block << ", channel " << channel << ", sample " << i;
+        for (const auto metadata : midi)
+            noteOns += metadata.getMessage().isNoteOn() ? 1 : 0;
+    }
+    plugin->releaseResources();
+    EXPECT_GE(noteOns, 4) << "it arpeggiated meanwhile";
 }
 
 TEST_P(PluginInHost, TheArpeggioFollowsTheEngineTempo)
