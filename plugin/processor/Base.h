@@ -34,6 +34,7 @@ public:
 
         stateRef->loadDefault();
         stateRef->processor = this;
+        watchLoads(stateRef->getInnerPresets());
         // A host may save the state right after creating the instance, before any change.
         startStateCache();
     }

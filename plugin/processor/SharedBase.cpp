@@ -7,11 +7,13 @@
 #include "framework/threads/Threads.h"
 #include "plugin/params/StateBase.h"
 #include "plugin/presets/Base.h"
+#include "plugin/processor/LoadNotifier.h"
 #include "plugin/state/PresetCacher.h"
 #include "plugin/state/PresetTask.h"
 #include "plugin/state/StateBlob.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Kesh::Audio::Plugin
 {
@@ -19,19 +21,19 @@ namespace
 {
 constexpr const char* flatParamsKey = "FlatParams";
 
-// Tells the host the values a restore set, on the restoring thread. JUCE's LV2 wrapper learns
-// values only from these notices (and sends them on with the next block); its VST3 wrapper ignores
-// them inside a state call and reads the values itself. Listeners only record them: none waits.
+// Tells the host the values a restore set, on the restoring thread. JUCE's VST3 wrapper ignores
+// these notices inside a state call and reads the values itself.
 void notifyRestoredValues(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document)
 {
     const auto flat = document.find(flatParamsKey);
     if (flat == document.end() || ! flat->is_object())
         return;
 
-    for (auto* parameter : parameters)
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (flat->contains(hosted->getParameterID().toStdString()))
-                parameter->sendValueChangedMessageToListeners(parameter->getValue());
+    SharedBase::notifyHostOfValues(parameters, [&flat](int, const juce::AudioProcessorParameter& parameter)
+                                   {
+                                       const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&parameter);
+                                       return hosted != nullptr && flat->contains(hosted->getParameterID().toStdString());
+                                   });
 }
 
 // The members of `top` laid over `base`, key by key: objects on both sides merge, anything else in
@@ -161,6 +163,20 @@ nlohmann::json SharedBase::createStateJson(juce::AudioProcessor& processor)
     return document;
 }
 
+void SharedBase::notifyHostOfValues(const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                    const std::function<bool(int, const juce::AudioProcessorParameter&)>& pick)
+{
+    for (int index = 0; index < parameters.size(); ++index)
+        if (auto* parameter = parameters[index]; pick(index, *parameter))
+            parameter->sendValueChangedMessageToListeners(parameter->getValue());
+}
+
+void SharedBase::watchLoads(const std::vector<Presets::Base*>& innerPresets)
+{
+    if (isPluginInstance() && statePreset != nullptr)
+        loadNotifier = std::make_unique<LoadNotifier>(*this, *statePreset, innerPresets);
+}
+
 nlohmann::json SharedBase::createFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
     nlohmann::json flat;
@@ -202,6 +218,9 @@ void SharedBase::loadStateJson(juce::AudioProcessor& processor, const nlohmann::
     // The loader reads a document it may touch; the caller's stays as it was.
     auto copy = document;
     Json::Loader loader({ ReflectorBase::instanceMode, ReflectorBase::hostStatePurpose }, copy);
+    std::optional<juce::ScopedValueSetter<bool>> restoring;
+    if (shared->loadNotifier != nullptr)
+        restoring.emplace(shared->loadNotifier->hostRestore, true);
     shared->statePreset->reflect(loader);
 }
 } // namespace Kesh::Audio::Plugin

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kesh::Presets
 {
@@ -13,6 +15,7 @@ class Base;
 
 namespace Kesh::Audio::Plugin
 {
+class LoadNotifier;
 class PresetCacher;
 
 // Adds the host state: the "VC2!" block holding the state's tree (instance mode, host-state
@@ -55,6 +58,11 @@ public:
     // Message thread. Loads the document's tree into the processor's state (instance mode,
     // host-state purpose); null, an empty object or an empty array load nothing.
     static void loadStateJson(juce::AudioProcessor& processor, const nlohmann::json& document);
+    // The thread that changed the values. Tells the host (every listener of the processor and of
+    // the parameters) the current value of each parameter that `pick` chooses, by index in
+    // `parameters`. Listeners only record what they are told: none waits.
+    static void notifyHostOfValues(const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                   const std::function<bool(int index, const juce::AudioProcessorParameter&)>& pick);
 
     // Whether host threads are answered from the cache: in every plug-in instance.
     bool usesStateCache() const { return presetCacher != nullptr; }
@@ -77,11 +85,16 @@ protected:
     void stopStateCache();
     // Message thread: the cache takes a capture now.
     void refreshStateCache();
+    // The constructing thread, after the default loads: in a plug-in instance, every later load of
+    // the state or of these presets inside it (but for host restores) tells the host the values it
+    // changed.
+    void watchLoads(const std::vector<Presets::Base*>& innerPresets);
 
 private:
     // Message thread: runs a waiting restore, then captures.
     nlohmann::json captureState();
 
     std::unique_ptr<PresetCacher> presetCacher;
+    std::unique_ptr<LoadNotifier> loadNotifier;
 };
 } // namespace Kesh::Audio::Plugin

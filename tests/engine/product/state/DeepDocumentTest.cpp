@@ -6,7 +6,6 @@
 #include "framework/json/JsonFiles.h"
 #include "plugin/presets/PresetList.h"
 #include "plugin/presets/Validator.h"
-#include "plugin/processor/Base.h"
 #include "plugin/state/StateBlob.h"
 #include "tests/support/MessageLoop.h"
 
@@ -20,7 +19,7 @@ namespace
 using namespace Kesh;
 using namespace Kesh::Testing;
 
-using Shell = Audio::Plugin::Processor<ArpState>;
+using Shell = Audio::Plugins::VelorinArp::Processor;
 
 // Deep enough to exhaust a 512 KB stack in the recursive copies and prints after the parser.
 constexpr int hostileDepth = 20000;
@@ -32,10 +31,7 @@ std::string deepValue(int depth)
 
 std::unique_ptr<Shell> makePlugin()
 {
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<Shell>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
+    return makeProductProcessor(juce::AudioProcessor::wrapperType_VST3);
 }
 
 // Runs f on a thread with the stack a host's worker thread may have.
@@ -53,11 +49,7 @@ void onSmallStackThread(std::function<void()> f)
 
 float valueOf(juce::AudioProcessor& processor, const juce::String& id)
 {
-    for (auto* parameter : processor.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (hosted->getParameterID() == id)
-                return parameter->getValue();
-    return -1.0f;
+    return hostParameter(processor, id).getValue();
 }
 
 // A preset file of the class, valid but for one member nested `depth` deep.

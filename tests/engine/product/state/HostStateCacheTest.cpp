@@ -3,7 +3,6 @@
 // restore or an edit the host asks.
 #include "StateTestSupport.h"
 
-#include "engine/product/processor/Processor.h"
 #include "framework/json/JsonFiles.h"
 #include "plugin/state/PresetTask.h"
 #include "plugin/state/StateBlob.h"
@@ -17,15 +16,6 @@ namespace
 {
 using namespace Kesh;
 using namespace Kesh::Testing;
-using Audio::Plugins::VelorinArp::Processor;
-
-std::unique_ptr<Processor> makePlugin()
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<Processor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
 
 // The state as a host thread gets it, while this (the message) thread runs no loop.
 nlohmann::json savedOnHostThread(juce::AudioProcessor& processor)
@@ -68,7 +58,7 @@ TEST(ProductHostStateCache, ASaveRightAfterAPartialRestoreHoldsEveryMemberAndThe
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        auto processor = makePlugin();
+        auto processor = makeProductProcessor(juce::AudioProcessor::wrapperType_VST3);
         // A sound with values no host parameter carries: they live only in "Synth".
         auto& synth = processor->getStateRef().synthPreset.params.synth;
         synth.oscillators[2].enable.parameter->setValueNotifyingHost(1.0f);
@@ -78,7 +68,7 @@ TEST(ProductHostStateCache, ASaveRightAfterAPartialRestoreHoldsEveryMemberAndThe
         const auto sound = capture(*processor)["Synth"];
         const auto members = keysOf(capture(*processor));
 
-        auto other = makePlugin();
+        auto other = makeProductProcessor(juce::AudioProcessor::wrapperType_VST3);
         const auto blob = row.trim(capture(*other));
 
         restoreOnHostThread(*processor, blob);
@@ -96,7 +86,7 @@ TEST(ProductHostStateCache, ASaveRightAfterAPartialRestoreHoldsEveryMemberAndThe
 
 TEST(ProductHostStateCache, AHostSavingSoonAfterCreationGetsTheWholeTree)
 {
-    auto processor = makePlugin();
+    auto processor = makeProductProcessor(juce::AudioProcessor::wrapperType_VST3);
     pumpMessages(100);
     const auto saved = savedOnHostThread(*processor);
     EXPECT_EQ(keysOf(saved), keysOf(capture(*processor)));
@@ -106,7 +96,7 @@ TEST(ProductHostStateCache, AHostSavingSoonAfterCreationGetsTheWholeTree)
 
 TEST(ProductHostStateCache, AnEditSixtyMillisecondsBeforeTheSaveIsInIt)
 {
-    auto processor = makePlugin();
+    auto processor = makeProductProcessor(juce::AudioProcessor::wrapperType_VST3);
     pumpMessages(30);
 
     // A pattern edit as the editor commits it: the pulses change, then the slots are rebuilt.
