@@ -113,12 +113,7 @@ public:
         plugin.enableAllBuses();
         plugin.setPlayHead(&playHead);
         plugin.setRateAndBufferSizeDetails(rate, announced);
-        plugin.prepareToPlay(rate, announced);
-        // JUCE's LV2 host prepares by saving the state, making a new instance and restoring the
-        // state into it. The plug-in loads the restored tree on its next message tick, and a load
-        // restarts the saved pattern slot: that lands before the playing starts, as in a host,
-        // not at a moment that varies from run to run.
-        pumpMessages(50);
+        prepare(plugin, rate, announced);
         audio.setSize(bufferChannels(plugin), largestBlock);
         midi.ensureSize(8192);
     }

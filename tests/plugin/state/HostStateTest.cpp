@@ -305,7 +305,8 @@ TEST(HostState, FlatValuesAreKeptToTheNormalisedRangeAndNonFiniteOnesSkipped)
 
         juce::MemoryBlock saved;
         processor->getStateInformation(saved);
-        for (const auto& [id, value] : documentOf(saved)["FlatParams"].items())
+        const auto document = documentOf(saved);
+        for (const auto& [id, value] : document["FlatParams"].items())
             EXPECT_TRUE(value.get<double>() >= 0.0 && value.get<double>() <= 1.0) << id << " saved as " << value;
     }
 
