@@ -12,17 +12,17 @@ LoadNotifier::LoadNotifier(juce::AudioProcessor& processorToUse, Presets::Base& 
     presets.insert(presets.begin(), &state);
     for (auto* preset : presets)
     {
-        for (auto* broadcaster : { &preset->beforeLoad, &preset->afterLoad })
-        {
-            auto listener = std::make_unique<Events::Listener>();
-            if (broadcaster == &preset->beforeLoad)
-                listener->callback = [this] { beforeLoad(); };
-            else
-                listener->callback = [this] { afterLoad(); };
-            broadcaster->add(*listener);
-            listeners.push_back(std::move(listener));
-        }
+        listen(preset->beforeLoad, [this] { beforeLoad(); });
+        listen(preset->afterLoad, [this] { afterLoad(); });
     }
+}
+
+void LoadNotifier::listen(Events::Broadcaster& broadcaster, const CallbackFunc& callback)
+{
+    auto listener = std::make_unique<Events::Listener>();
+    listener->callback = callback;
+    broadcaster.add(*listener);
+    listeners.push_back(std::move(listener));
 }
 
 // Out of line: the listeners leave their broadcasters here (or were disarmed by them).

@@ -32,6 +32,7 @@ public:
     bool hostRestore = false;
 
 private:
+    void listen(Events::Broadcaster& broadcaster, const CallbackFunc& callback);
     void beforeLoad();
     void afterLoad();
 
