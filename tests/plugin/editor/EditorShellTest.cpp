@@ -128,7 +128,7 @@ TEST_F(EditorShell, EveryRecordedEditUndoAndRedoTellsTheHostTheStateChanged)
     processor.addListener(&host);
     {
         Shell shell(processor);
-        auto& undo = shell.getUndoInterface();
+        auto& undo = shell.getInterface();
         const auto record = [&](const char* name)
         {
             undo.beginTransaction();
