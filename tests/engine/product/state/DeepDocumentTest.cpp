@@ -119,7 +119,7 @@ TEST(DeepDocuments, AreRefusedByEveryLoaderAndLeaveTheStateAsItWas)
               auto& sound = processor.getStateRef().synthPreset;
               expectRefusedPreset(sound, writeDeepPreset(sound, "Params", hostileDepth));
           } },
-        // The layout files join this table when the editor's layout loader exists.
+        // The layout, colour and constant files: tests/gui/scheme/LayoutFilesTest.cpp.
     };
 
     for (const auto& row : rows)
