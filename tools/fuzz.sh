@@ -57,13 +57,15 @@ if [ "$seconds" -gt 0 ] && [ ${#failed[@]} -eq 0 ]; then
         work=$build/fuzz-corpus/$name
         artifacts=$build/fuzz-artifacts/$name
         mkdir -p "$work" "$artifacts"
-        dict=()
+        json=()
         case $name in
-            state_blob | preset | sound_preset) dict=(-dict="$root/tests/fuzz/json.dict") ;;
+            # Inputs up to 4 MB, so that mutations can nest a document deep enough to exhaust the
+            # stack of what copies or prints it (hundreds of thousands of levels).
+            state_blob | preset | sound_preset) json=(-dict="$root/tests/fuzz/json.dict" -max_len=4194304) ;;
         esac
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
         echo "== fuzz $name for ${seconds}s"
-        "$root/tools/fresh-home" "$build/tests/fuzz/fuzz_$name" "${limits[@]}" "${dict[@]}" -max_total_time="$seconds" \
+        "$root/tools/fresh-home" "$build/tests/fuzz/fuzz_$name" "${limits[@]}" "${json[@]}" -max_total_time="$seconds" \
             -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$corpora/$name" \
             > "$build/fuzz-$name.log" 2>&1 &
         pids+=($!)

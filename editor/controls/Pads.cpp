@@ -37,4 +37,16 @@ void TempoSlider::resized()
     placeElement(slider, "TempoPad");
     placeElement(caption, "TempoLabel");
 }
+
+NoteSlider::NoteSlider(const LabelledConnector& connectorToUse)
+    : connector(connectorToUse), pad(padPicture), slider(connector.connector)
+{
+    addAndMakeVisible(pad);
+    addAndMakeVisible(slider);
+}
+
+void NoteSlider::resized()
+{
+    Utils::fillWithChildren(*this);
+}
 } // namespace Kesh::GUI::Plugins::VelorinArp

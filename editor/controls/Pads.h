@@ -2,6 +2,7 @@
 
 #include "editor/controls/ArpLabel.h"
 #include "editor/controls/LabelledConnector.h"
+#include "editor/mapping/InternalNoteSlider.h"
 #include "gui/images/ImageComponent.h"
 #include "gui/sliders/BpmSlider.h"
 #include "gui/widgets/Widget.h"
@@ -48,5 +49,18 @@ public:
     ImageComponent pad;
     Sliders::BpmSlider slider;
     ArpLabel caption;
+};
+
+// A mapping pad's note: the number dragged over the pad and shown as a note name.
+class NoteSlider : public Widget
+{
+public:
+    explicit NoteSlider(const LabelledConnector& connector);
+
+    void resized() override;
+
+    LabelledConnector connector;
+    ImageComponent pad;
+    InternalNoteSlider slider;
 };
 } // namespace Kesh::GUI::Plugins::VelorinArp

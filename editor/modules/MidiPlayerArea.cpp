@@ -76,12 +76,7 @@ Area::Area(PlayerState& stateToUse)
         addAndMakeVisible(child);
 }
 
-Area::~Area()
-{
-    // The listeners go before the holders they fill.
-    arrowListener.reset();
-    typeListener.reset();
-}
+Area::~Area() = default;
 
 void Area::resized()
 {

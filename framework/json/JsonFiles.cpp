@@ -6,8 +6,46 @@
 
 namespace Kesh::Json
 {
+namespace
+{
+// Whether arrays and objects nest deeper than `limit` anywhere in the text; brackets inside strings
+// do not count. Text that is no JSON at all is left to the parser to refuse.
+bool nestsDeeperThan(const std::string& text, int limit)
+{
+    int depth = 0;
+    auto inString = false;
+    auto escaped = false;
+    for (const auto c : text)
+    {
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit)
+                return true;
+        }
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return false;
+}
+} // namespace
+
 nlohmann::json parse(const std::string& text)
 {
+    // Refused before parsing: the parser itself copes with any depth, but nothing after it does.
+    if (nestsDeeperThan(text, maxDepth))
+        return nlohmann::json::value_t::discarded;
+
     try
     {
         return nlohmann::json::parse(text, nullptr, false, false);

@@ -10,8 +10,15 @@
 // parser (no comments). Any thread; they block on the disk, so never the audio thread.
 namespace Kesh::Json
 {
+// The deepest nesting of arrays and objects a parsed document may have. Copying, printing and
+// comparing a document recurse once per level, so a crafted text nested a million deep would
+// exhaust the stack of whoever touches it next; the product's own documents are about ten levels
+// deep.
+constexpr int maxDepth = 32;
+
 // Parses UTF-8 JSON text without throwing: text that is not exactly one JSON value (the empty text
-// included) gives the discarded value.
+// included), or one nested deeper than maxDepth, gives the discarded value. Every loader parses
+// through here.
 nlohmann::json parse(const std::string& text);
 
 // The document's text with sorted keys and non-ASCII characters as UTF-8: indented by `indent`
@@ -26,7 +33,7 @@ juce::String toFileText(const nlohmann::json& value);
 bool saveToFile(const nlohmann::json& value, const juce::File& file);
 
 // Reads the whole file up to its first zero byte (a missing file reads as the empty text) and
-// parses it. Nothing is thrown: text that is not one JSON value leaves `target` null, so callers
+// parses it. Nothing is thrown: text that parse refuses leaves `target` null, so callers
 // treat a null document as nothing stored.
 void loadFromFile(nlohmann::json& target, const juce::File& file);
 nlohmann::json loadFromFile(const juce::File& file);

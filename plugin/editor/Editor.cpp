@@ -29,7 +29,12 @@ Editor::Editor(juce::AudioProcessor& processorToEdit)
         if (screen != nullptr && screen->hasSizeLimits())
             applySizeLimits(*screen);
 
-        undo = std::make_unique<Undo::Manager>(*state);
+        auto manager = std::make_unique<Undo::Manager>(*state);
+        // Hosts mark the project as modified, and a plug-in instance's state cache refreshes.
+        undoListener.callback = [this]
+        { processor.updateHostDisplay(juce::AudioProcessor::ChangeDetails {}.withNonParameterStateChanged(true)); };
+        manager->broadcaster.add(undoListener);
+        undo = std::move(manager);
 
         if (screen != nullptr)
             initScreen(*screen);
@@ -102,7 +107,13 @@ void Editor::restoreSize()
     if (screen.dimensions.width < 1 || screen.dimensions.height < 1)
         screen.dimensions = screen.getDefaultSize();
 
-    setSize(screen.dimensions.width, screen.dimensions.height);
+    // Within the limits before the host sees it: a stored size may come from a damaged or crafted
+    // state (a width of 100000). The size kept is the one the editor takes.
+    auto bounds = getBounds().withSize(screen.dimensions.width, screen.dimensions.height);
+    constrainer.checkBounds(bounds, getBounds(), {}, false, false, false, false);
+    screen.dimensions = { bounds.getWidth(), bounds.getHeight() };
+
+    setSize(bounds.getWidth(), bounds.getHeight());
 }
 
 void Editor::paint(juce::Graphics& g)

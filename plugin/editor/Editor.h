@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Dimensions.h"
+#include "framework/events/Broadcaster.h"
 #include "framework/events/ValueListener.h"
 #include "framework/undo/Interface.h"
 
@@ -55,11 +56,14 @@ protected:
     StateBase* state = nullptr;
 
 private:
-    // Takes the screen's stored size, or its default size (stored then) while none is stored.
+    // Takes the screen's stored size kept to the constrainer's limits, or its default size while
+    // none is stored; the size taken is stored.
     void restoreSize();
 
     std::unique_ptr<Events::ValueListenerDetails::Listener<Dimensions<int>>> sizeListener;
     std::unique_ptr<Undo::Interface> undo;
+    // Every recorded edit, undo and redo is a change of the state the host saves.
+    Events::Listener undoListener;
     std::unique_ptr<CornerLnF> cornerLookAndFeel;
     std::unique_ptr<GenericDebugWindow> debugWindow;
 

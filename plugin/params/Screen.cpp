@@ -35,6 +35,6 @@ Dimensions<int> Screen::getMinimumSize() const
 
 Dimensions<int> Screen::getMaximumSize() const
 {
-    return { 0, 0 };
+    return { 4096, 4096 };
 }
 } // namespace Kesh::Presets

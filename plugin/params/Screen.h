@@ -19,7 +19,8 @@ public:
     virtual Dimensions<int> getDefaultSize() const;
     // Half the default size.
     virtual Dimensions<int> getMinimumSize() const;
-    // No maximum unless both values are positive.
+    // No maximum unless both values are positive. 4096 x 4096 here: more than any display shows,
+    // and a bound on what a stored size can make a host open.
     virtual Dimensions<int> getMaximumSize() const;
 
     // The editor size; -1 while unset.

@@ -39,4 +39,9 @@ ParamList* StateBase::getStateParams()
 {
     return nullptr;
 }
+
+std::vector<Presets::Base*> StateBase::getInnerPresets()
+{
+    return {};
+}
 } // namespace Kesh::Audio::Plugin

@@ -6,6 +6,7 @@
 #include "plugin/presets/Base.h"
 
 #include <memory>
+#include <vector>
 
 namespace Kesh
 {
@@ -31,6 +32,10 @@ public:
     void reflectBase(ReflectorBase& reflector) override;
     // The list the processor registers with itself; none here.
     virtual ParamList* getStateParams();
+    // The preset classes inside the state that also load on their own (a sound beside the
+    // arpeggiator preset), so that the processor can tell the host what their loads change. None
+    // here.
+    virtual std::vector<Presets::Base*> getInnerPresets();
 
     // Declared before bypass so that the bypass parameter goes first, then the screen.
     std::unique_ptr<Presets::Screen> screen;

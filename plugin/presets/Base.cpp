@@ -151,6 +151,13 @@ void Base::reflect(ReflectorBase& reflector)
         afterLoad();
 }
 
+bool Base::readsVersionOf(const nlohmann::json& document) const
+{
+    std::string text;
+    readText(document, "version", text);
+    return ! (Version::fromString(juce::String::fromUTF8(text.c_str(), (int) text.size())) < getMinimumVersion());
+}
+
 nlohmann::json Base::toJson(int mode, int purpose)
 {
     Json::Saver saver({ mode, purpose });

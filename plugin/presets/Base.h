@@ -64,6 +64,9 @@ public:
     // The envelope, then reflectBase and reflectContent. When loading, beforeLoad is called first
     // and afterLoad last, also when a "version" below the minimum made it skip everything else.
     void reflect(ReflectorBase& reflector);
+    // Whether loading the document reads anything beyond its envelope: its "version" is at least
+    // the minimum, a missing or non-text "version" reading as 0.0.0.
+    bool readsVersionOf(const nlohmann::json& document) const;
 
     // The reflected state as one document. Preset files use mode 0, purpose 0.
     nlohmann::json toJson(int mode, int purpose);

@@ -34,12 +34,17 @@ public:
 
         stateRef->loadDefault();
         stateRef->processor = this;
+        watchLoads(stateRef->getInnerPresets());
+        // A host may save the state right after creating the instance, before any change.
+        startStateCache();
     }
 
     ~Base() override
     {
-        // A restore still waiting would load into the state about to go. The members then go in
-        // reverse: the listener leaves the state's broadcaster, then the state is deleted.
+        // Neither a capture nor a restore still waiting may read or load the state about to go.
+        // The members then go in reverse: the listener leaves the state's broadcaster, then the
+        // state is deleted.
+        stopStateCache();
         cancelPendingLoad();
         statePreset = nullptr;
         state = nullptr;

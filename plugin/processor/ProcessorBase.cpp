@@ -49,7 +49,19 @@ void ProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
     }
 
     preProcess();
-    process(buffer, midi);
+
+    if (! isMidiEffect())
+    {
+        process(buffer, midi);
+        return;
+    }
+
+    // A MIDI effect hands on the audio it is given, sample for sample: process sees a block without
+    // channels. Outputs without an input of their own would hold whatever the host left there.
+    for (auto channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear(channel, 0, buffer.getNumSamples());
+    juce::AudioBuffer<float> noAudio(buffer.getArrayOfWritePointers(), 0, buffer.getNumSamples());
+    process(noAudio, midi);
 }
 
 double ProcessorBase::getTailLengthSeconds() const

@@ -41,7 +41,9 @@ public:
     // Audio thread. Saves the floating-point status and sets flush-to-zero and denormals-are-zero
     // for the call, latches the bypass (on at 0.5 and above; `bypassChanged` is true only in the
     // block where the latched value changed), then runs preProcess and process, and restores the
-    // saved status. No lock, no allocation.
+    // saved status. In the plug-in, a MIDI effect, the audio passes through unchanged (outputs
+    // without an input are cleared) and process gets a block of the same length without channels.
+    // No lock, no allocation.
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
 
@@ -70,7 +72,7 @@ public:
     // Main input and output each mono or stereo, but not stereo into mono.
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
-    // Audio thread: the block's work. Nothing here.
+    // Audio thread: the block's work; in the plug-in `buffer` has no channels. Nothing here.
     virtual void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING;
     // Audio thread: runs before process in every block. Nothing here.
     virtual void preProcess() KESH_NONBLOCKING;

@@ -7,9 +7,13 @@
 #include "framework/threads/Threads.h"
 #include "plugin/params/StateBase.h"
 #include "plugin/presets/Base.h"
+#include "plugin/processor/LoadNotifier.h"
 #include "plugin/state/PresetCacher.h"
 #include "plugin/state/PresetTask.h"
 #include "plugin/state/StateBlob.h"
+
+#include <cmath>
+#include <optional>
 
 namespace Kesh::Audio::Plugin
 {
@@ -17,19 +21,35 @@ namespace
 {
 constexpr const char* flatParamsKey = "FlatParams";
 
-// Tells the host the values a restore set, on the restoring thread. JUCE's LV2 wrapper learns
-// values only from these notices (and sends them on with the next block); its VST3 wrapper ignores
-// them inside a state call and reads the values itself. Listeners only record them: none waits.
+// Tells the host the values a restore set, on the restoring thread. JUCE's VST3 wrapper ignores
+// these notices inside a state call and reads the values itself.
 void notifyRestoredValues(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document)
 {
     const auto flat = document.find(flatParamsKey);
     if (flat == document.end() || ! flat->is_object())
         return;
 
-    for (auto* parameter : parameters)
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (flat->contains(hosted->getParameterID().toStdString()))
-                parameter->sendValueChangedMessageToListeners(parameter->getValue());
+    SharedBase::notifyHostOfValues(parameters, [&flat](int, const juce::AudioProcessorParameter& parameter)
+                                   {
+                                       const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&parameter);
+                                       return hosted != nullptr && flat->contains(hosted->getParameterID().toStdString());
+                                   });
+}
+
+// The members of `top` laid over `base`, key by key: objects on both sides merge, anything else in
+// `top` replaces what `base` had. Documents nest a few levels at most (the parser's limit).
+nlohmann::json overlay(const nlohmann::json& base, const nlohmann::json& top)
+{
+    if (! base.is_object() || ! top.is_object())
+        return top;
+
+    auto result = base;
+    for (const auto& [key, value] : top.items())
+    {
+        const auto below = result.find(key);
+        result[key] = below != result.end() ? overlay(*below, value) : value;
+    }
+    return result;
 }
 } // namespace
 
@@ -44,6 +64,7 @@ SharedBase::SharedBase(const BusesProperties& buses) : ProcessorBase(buses)
 
 SharedBase::~SharedBase()
 {
+    stopStateCache();
     cancelPendingLoad();
 }
 
@@ -92,11 +113,41 @@ void SharedBase::setStateInformation(const void* data, int sizeInBytes)
         notifyRestoredValues(getParameters(), document);
 
     // On every thread, not only host threads: a host thread asking right after a restore on the
-    // message thread must not get the state from before it.
+    // message thread must not get the state from before it. Until the tree is loaded, the cache
+    // holds what the load will make of the state: the last capture with the restored members laid
+    // over it (a missing member leaves its value, as the loader does). The blob itself may lack
+    // most of the state (an older version's, or "FlatParams" alone).
     if (presetCacher != nullptr)
-        presetCacher->store(document);
+        presetCacher->store([this, &document](const nlohmann::json& newest)
+                            { return statePreset->readsVersionOf(document) ? overlay(newest, document) : newest; });
 
-    PresetTask::get().run(this, [this, document] { loadStateJson(*this, document); });
+    PresetTask::get().run(this,
+                          [this, document]
+                          {
+                              loadStateJson(*this, document);
+                              // Then the state itself, at once.
+                              refreshStateCache();
+                          });
+}
+
+void SharedBase::startStateCache()
+{
+    if (presetCacher == nullptr)
+        return;
+    presetCacher->start();
+    presetCacher->refresh();
+}
+
+void SharedBase::stopStateCache()
+{
+    if (presetCacher != nullptr)
+        presetCacher->stop();
+}
+
+void SharedBase::refreshStateCache()
+{
+    if (presetCacher != nullptr)
+        presetCacher->refresh();
 }
 
 nlohmann::json SharedBase::createStateJson(juce::AudioProcessor& processor)
@@ -110,6 +161,20 @@ nlohmann::json SharedBase::createStateJson(juce::AudioProcessor& processor)
     auto document = saver.getJson();
     document[flatParamsKey] = createFlatParams(processor.getParameters());
     return document;
+}
+
+void SharedBase::notifyHostOfValues(const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                    const std::function<bool(int, const juce::AudioProcessorParameter&)>& pick)
+{
+    for (int index = 0; index < parameters.size(); ++index)
+        if (auto* parameter = parameters[index]; pick(index, *parameter))
+            parameter->sendValueChangedMessageToListeners(parameter->getValue());
+}
+
+void SharedBase::watchLoads(const std::vector<Presets::Base*>& innerPresets)
+{
+    if (isPluginInstance() && statePreset != nullptr)
+        loadNotifier = std::make_unique<LoadNotifier>(*this, *statePreset, innerPresets);
 }
 
 nlohmann::json SharedBase::createFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters)
@@ -137,8 +202,10 @@ void SharedBase::applyFlatParams(const juce::Array<juce::AudioProcessorParameter
             continue;
         if (member->is_boolean())
             parameter->setValue(member->get<bool>() ? 1.0f : 0.0f);
-        else if (member->is_number())
-            parameter->setValue(member->get<float>());
+        // Kept to 0...1 here: a bool parameter stores whatever it is given, and the host would
+        // read and save back a value outside the range.
+        else if (const auto value = member->is_number() ? member->get<double>() : std::nan(""); std::isfinite(value))
+            parameter->setValue((float) juce::jlimit(0.0, 1.0, value));
     }
 }
 
@@ -151,6 +218,9 @@ void SharedBase::loadStateJson(juce::AudioProcessor& processor, const nlohmann::
     // The loader reads a document it may touch; the caller's stays as it was.
     auto copy = document;
     Json::Loader loader({ ReflectorBase::instanceMode, ReflectorBase::hostStatePurpose }, copy);
+    std::optional<juce::ScopedValueSetter<bool>> restoring;
+    if (shared->loadNotifier != nullptr)
+        restoring.emplace(shared->loadNotifier->hostRestore, true);
     shared->statePreset->reflect(loader);
 }
 } // namespace Kesh::Audio::Plugin

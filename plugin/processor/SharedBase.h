@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kesh::Presets
 {
@@ -13,6 +15,7 @@ class Base;
 
 namespace Kesh::Audio::Plugin
 {
+class LoadNotifier;
 class PresetCacher;
 
 // Adds the host state: the "VC2!" block holding the state's tree (instance mode, host-state
@@ -36,9 +39,10 @@ public:
 
     // Any thread but the audio thread. A block that holds no JSON object changes nothing.
     // Otherwise the "FlatParams" values are applied at once on the calling thread (a plug-in
-    // instance tells the host of them there), a plug-in instance caches the document, and the tree
-    // is loaded on the message thread: at once there, else at the next 10 ms tick, where only the
-    // newest of several restores is loaded.
+    // instance tells the host of them there), a plug-in instance caches the last capture with the
+    // restored members laid over it, and the tree is loaded on the message thread: at once there,
+    // else at the next 10 ms tick, where only the newest of several restores is loaded. A fresh
+    // capture replaces the cached document right after the load.
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // Message thread. The state document: the state's tree through a JSON saver (instance mode,
@@ -48,11 +52,17 @@ public:
     // when there is none.
     static nlohmann::json createFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters);
     // Any thread. Sets every host parameter named in the "FlatParams" object to its member's value
-    // (a number, or a bool as 1 or 0) without notifying the host; other members are ignored.
+    // (a number kept to 0...1, or a bool as 1 or 0) without notifying the host; other members,
+    // numbers that are not finite among them, are ignored.
     static void applyFlatParams(const juce::Array<juce::AudioProcessorParameter*>& parameters, const nlohmann::json& document);
     // Message thread. Loads the document's tree into the processor's state (instance mode,
     // host-state purpose); null, an empty object or an empty array load nothing.
     static void loadStateJson(juce::AudioProcessor& processor, const nlohmann::json& document);
+    // The thread that changed the values. Tells the host (every listener of the processor and of
+    // the parameters) the current value of each parameter that `pick` chooses, by index in
+    // `parameters`. Listeners only record what they are told: none waits.
+    static void notifyHostOfValues(const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                   const std::function<bool(int index, const juce::AudioProcessorParameter&)>& pick);
 
     // Whether host threads are answered from the cache: in every plug-in instance.
     bool usesStateCache() const { return presetCacher != nullptr; }
@@ -67,10 +77,24 @@ protected:
     // owning the state calls this before deleting it.
     void cancelPendingLoad();
 
+    // The constructing thread, once the state is complete: a plug-in instance's cache takes its
+    // first capture and follows every change from now on. Nothing in the standalone program.
+    void startStateCache();
+    // The destroying thread, before the state goes: the cache stops capturing (waiting for a
+    // capture under way on the message thread) and keeps answering with its last snapshot.
+    void stopStateCache();
+    // Message thread: the cache takes a capture now.
+    void refreshStateCache();
+    // The constructing thread, after the default loads: in a plug-in instance, every later load of
+    // the state or of these presets inside it (but for host restores) tells the host the values it
+    // changed.
+    void watchLoads(const std::vector<Presets::Base*>& innerPresets);
+
 private:
     // Message thread: runs a waiting restore, then captures.
     nlohmann::json captureState();
 
     std::unique_ptr<PresetCacher> presetCacher;
+    std::unique_ptr<LoadNotifier> loadNotifier;
 };
 } // namespace Kesh::Audio::Plugin

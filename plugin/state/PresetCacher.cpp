@@ -7,10 +7,9 @@ namespace Kesh::Audio::Plugin
 PresetCacher::PresetCacher(juce::AudioProcessor& processorToUse, Getter getterToUse)
     : processor(processorToUse), getter(std::move(getterToUse)), updater([this] { refresh(); }, refreshesPerSecond)
 {
-    nlohmann::json initial;
     {
         const std::lock_guard<std::mutex> turn(writerTurn);
-        publish(initial);
+        publish(nullptr);
     }
     processor.addListener(this);
 }
@@ -20,8 +19,24 @@ PresetCacher::~PresetCacher()
     processor.removeListener(this);
 }
 
+void PresetCacher::start()
+{
+    const std::lock_guard<std::recursive_mutex> turn(captureTurn);
+    capturing = true;
+}
+
+void PresetCacher::stop()
+{
+    const std::lock_guard<std::recursive_mutex> turn(captureTurn);
+    capturing = false;
+}
+
 void PresetCacher::refresh()
 {
+    const std::lock_guard<std::recursive_mutex> captureInProgress(captureTurn);
+    if (! capturing)
+        return;
+
     const auto restoresBefore = restores.load();
     auto document = getter();
 
@@ -31,26 +46,32 @@ void PresetCacher::refresh()
         updater.trigger();
         return;
     }
-    publish(document);
+    publish(std::move(document));
+}
+
+void PresetCacher::store(const Overlay& overlay)
+{
+    const std::lock_guard<std::mutex> turn(writerTurn);
+    restores.fetch_add(1);
+    publish(overlay(newest));
 }
 
 void PresetCacher::store(nlohmann::json document)
 {
-    const std::lock_guard<std::mutex> turn(writerTurn);
-    restores.fetch_add(1);
-    publish(document);
+    store([&document](const nlohmann::json&) { return std::move(document); });
 }
 
 nlohmann::json PresetCacher::read()
 {
     const std::lock_guard<std::mutex> turn(readerTurn);
-    if (const auto* newest = slots.take())
-        return *newest;
+    if (const auto* newestEntry = slots.take())
+        return *newestEntry;
     return nullptr;
 }
 
-void PresetCacher::publish(nlohmann::json& document)
+void PresetCacher::publish(nlohmann::json document)
 {
+    newest = document;
     // Swapped, so the entry's previous content is freed here on the writer's side.
     std::swap(slots.getWriteEntry(), document);
     slots.publish();

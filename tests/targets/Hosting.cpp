@@ -1,5 +1,7 @@
 #include "tests/targets/Hosting.h"
 
+#include "tests/support/MessageLoop.h"
+
 #include <sstream>
 
 namespace Kesh::Testing::Hosting
@@ -65,6 +67,41 @@ juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostStat
     return block;
 }
 
+juce::MemoryBlock withPluginBlock(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& block)
+{
+    if (format == Format::vst3)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock result;
+        if (xml != nullptr)
+            if (auto* component = xml->getChildByName("IComponent"))
+            {
+                component->deleteAllChildElements();
+                component->addTextElement(block.toBase64Encoding());
+                juce::AudioProcessor::copyXmlToBinary(*xml, result);
+            }
+        return result;
+    }
+
+    const auto text = hostState.toString();
+    const auto afterKey = text.fromFirstOccurrenceOf("StateString>", false, false);
+    const auto literal = afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
+    const auto replaced = text.replace(literal, block.toBase64Encoding());
+    return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
+}
+
+juce::MemoryBlock blockOf(const nlohmann::json& document)
+{
+    const auto text = document.dump(0);
+    juce::MemoryBlock block;
+    const auto length = juce::ByteOrder::swapIfBigEndian((juce::uint32) text.size());
+    block.append("VC2!", 4);
+    block.append(&length, 4);
+    block.append(text.data(), text.size());
+    block.append("", 1);
+    return block;
+}
+
 nlohmann::json documentOf(const juce::MemoryBlock& block)
 {
     const auto* bytes = static_cast<const char*>(block.getData());
@@ -74,6 +111,12 @@ nlohmann::json documentOf(const juce::MemoryBlock& block)
     if (length + 9 > block.getSize() || bytes[8 + length] != 0)
         return nullptr;
     return nlohmann::json::parse(std::string(bytes + 8, length), nullptr, false);
+}
+
+void prepare(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+{
+    plugin.prepareToPlay(sampleRate, blockSize);
+    Kesh::Testing::pumpMessages(50);
 }
 
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)

@@ -28,6 +28,13 @@ void PrintTo(Format format, std::ostream* stream);
 // bundle's folder; records a test failure and returns null when it cannot be loaded.
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, double sampleRate = 48000.0, int blockSize = 256);
 
+// Message thread: prepares the plug-in to play, as a host does before it starts. JUCE's LV2 host
+// prepares by saving the state, making a new instance and restoring the state into it; the
+// plug-in loads the restored tree on its next message tick, and a load restarts the saved pattern
+// slot. That is let pass here, so that it lands before the playing starts, as in a host, not at a
+// moment that varies from run to run.
+void prepare(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize);
+
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name);
 
 // The plug-in's own parameters: the VST3 host's emulated controller parameters and the bypass left
@@ -45,9 +52,14 @@ int bufferChannels(juce::AudioPluginInstance& plugin);
 // block in JUCE's base64 form.
 juce::MemoryBlock pluginBlockOf(Format format, const juce::MemoryBlock& hostState);
 
+// The host's saved state with the plug-in's block replaced, as if the plug-in had saved `block`.
+juce::MemoryBlock withPluginBlock(Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& block);
+
 // The JSON of a "VC2!" block (magic, little-endian length, text, zero byte); null when the block is
 // not one.
 nlohmann::json documentOf(const juce::MemoryBlock& block);
+// The "VC2!" block of a JSON document.
+juce::MemoryBlock blockOf(const nlohmann::json& document);
 
 // A play head a test host drives from its audio thread: a steady tempo, playing or stopped.
 // Audio thread only (the hosted plug-in reads it there).

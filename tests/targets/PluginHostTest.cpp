@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -37,7 +38,7 @@ void setPlain(juce::AudioPluginInstance& plugin, const juce::String& name, float
 void processSilence(juce::AudioPluginInstance& plugin, int blocks = 4)
 {
     plugin.enableAllBuses();
-    plugin.prepareToPlay(sampleRate, blockSize);
+    prepare(plugin, sampleRate, blockSize);
     juce::AudioBuffer<float> audio(juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
     for (int i = 0; i < blocks; ++i)
@@ -67,7 +68,7 @@ struct Rendering
 Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& chord, int pressAt, int releaseAt, int total)
 {
     plugin.enableAllBuses();
-    plugin.prepareToPlay(sampleRate, blockSize);
+    prepare(plugin, sampleRate, blockSize);
     const auto channels = juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     juce::AudioBuffer<float> audio(channels, blockSize);
     juce::MidiBuffer midi;
@@ -179,6 +180,45 @@ TEST_P(PluginInHost, AHeldChordComesOutArpeggiated)
     expectBalanced(rendering);
 }
 
+TEST_P(PluginInHost, AudioGivenToItComesOutUnchangedWhileItArpeggiates)
+{
+    // A host running audio through a MIDI effect (placed after an instrument, or on an audio
+    // track) must not get silence back.
+    const auto plugin = loadPlugin(GetParam());
+    ASSERT_NE(plugin, nullptr);
+    plugin->enableAllBuses();
+    prepare(*plugin, sampleRate, blockSize);
+    const auto inputs = plugin->getTotalNumInputChannels();
+    ASSERT_GE(inputs, 1);
+    juce::AudioBuffer<float> audio(bufferChannels(*plugin), blockSize);
+    juce::MidiBuffer midi;
+    int noteOns = 0;
+
+    for (int block = 0; block < (int) (2.0 * sampleRate) / blockSize; ++block)
+    {
+        audio.clear();
+        for (int channel = 0; channel < inputs; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                audio.setSample(channel, i, 0.5f * std::sin(0.01f * (float) (block * blockSize + i) * (float) (channel + 1)));
+        const auto given = audio;
+        midi.clear();
+        if (block == 1)
+            for (const auto note : { 60, 64, 67 })
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), 5);
+
+        plugin->processBlock(audio, midi);
+
+        for (int channel = 0; channel < inputs; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ(audio.getSample(channel, i), given.getSample(channel, i))
+                    << "block " << block << ", channel " << channel << ", sample " << i;
+        for (const auto metadata : midi)
+            noteOns += metadata.getMessage().isNoteOn() ? 1 : 0;
+    }
+    plugin->releaseResources();
+    EXPECT_GE(noteOns, 4) << "it arpeggiated meanwhile";
+}
+
 TEST_P(PluginInHost, TheArpeggioFollowsTheEngineTempo)
 {
     // The same chord at 120 and at 60 BPM: the second arpeggio's gaps are twice the first's.
@@ -218,8 +258,8 @@ TEST_P(PluginInHost, StateRoundTripsByteForByteThroughASecondInstance)
     setPlain(*first, "Transpose", 17.0f / 24.0f);
     setPlain(*first, "BPM", (90.0f - 1.0f) / 998.0f);
     processSilence(*first);
-    // Host threads read the state from the plug-in's cache, refreshed once a second.
-    pumpMessages(1500);
+    // Host threads read the state from the plug-in's cache, refreshed within 20 ms of a change.
+    pumpMessages(100);
 
     juce::MemoryBlock saved;
     first->getStateInformation(saved);
@@ -239,7 +279,7 @@ TEST_P(PluginInHost, StateRoundTripsByteForByteThroughASecondInstance)
     const auto second = loadPlugin(format);
     ASSERT_NE(second, nullptr);
     second->setStateInformation(saved.getData(), (int) saved.getSize());
-    pumpMessages(1500);
+    pumpMessages(100);
     processSilence(*second);
 
     juce::MemoryBlock restored;
@@ -248,6 +288,53 @@ TEST_P(PluginInHost, StateRoundTripsByteForByteThroughASecondInstance)
     // The host's own view of the values: JUCE's LV2 host learns them only from the parameter
     // messages the plug-in sends while processing, so the restore has to send them.
     EXPECT_EQ(parameterValues(*second), parameterValues(*first));
+}
+
+TEST_P(PluginInHost, AStateSavedSoonAfterCreationOrRightAfterARestoreIsTheWholeStateOfThePlugin)
+{
+    const auto format = GetParam();
+    const auto plugin = loadPlugin(format);
+    ASSERT_NE(plugin, nullptr);
+    const auto save = [&] {
+        juce::MemoryBlock saved;
+        plugin->getStateInformation(saved);
+        return saved;
+    };
+
+    // Saved 100 ms after creation: the whole tree, not only the parameter values.
+    pumpMessages(100);
+    const auto hostState = save();
+    const auto initial = documentOf(pluginBlockOf(format, hostState));
+    ASSERT_TRUE(initial.is_object());
+    for (const auto* member : { "FlatParams", "Patterns", "Synth", "MIDI", "MidiPlayer", "Octave", "UI", "Screen" })
+        EXPECT_TRUE(initial.contains(member)) << member;
+
+    // A sound with values no host parameter carries...
+    auto withSound = initial;
+    withSound["Synth"]["Params"]["Synth"]["Oscillators"]["OSC 2"]["Enable"] = "On";
+    withSound["Synth"]["Params"]["Synth"]["Oscillators"]["OSC 3"]["Octave"] = "2";
+    const auto soundState = withPluginBlock(format, hostState, blockOf(withSound));
+    plugin->setStateInformation(soundState.getData(), (int) soundState.getSize());
+    pumpMessages(100);
+
+    // ...survives a restore of a state without one (an older version's), saved at once and later.
+    auto withoutSound = initial;
+    withoutSound.erase("Synth");
+    const auto restore = withPluginBlock(format, hostState, blockOf(withoutSound));
+    plugin->setStateInformation(restore.getData(), (int) restore.getSize());
+    for (const auto* when : { "at once", "after the load" })
+    {
+        SCOPED_TRACE(when);
+        const auto saved = documentOf(pluginBlockOf(format, save()));
+        ASSERT_TRUE(saved.is_object());
+        EXPECT_EQ(saved.size(), initial.size());
+        const auto oscillator = [&saved](const char* path) {
+            return saved.value(nlohmann::json::json_pointer(std::string("/Synth/Params/Synth/Oscillators/") + path), std::string());
+        };
+        EXPECT_EQ(oscillator("OSC 2/Enable"), "On");
+        EXPECT_EQ(oscillator("OSC 3/Octave"), "2");
+        pumpMessages(100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, PluginInHost, testing::Values(Format::vst3, Format::lv2), formatName);

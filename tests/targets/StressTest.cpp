@@ -113,7 +113,7 @@ public:
         plugin.enableAllBuses();
         plugin.setPlayHead(&playHead);
         plugin.setRateAndBufferSizeDetails(rate, announced);
-        plugin.prepareToPlay(rate, announced);
+        prepare(plugin, rate, announced);
         audio.setSize(bufferChannels(plugin), largestBlock);
         midi.ensureSize(8192);
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what a musician's LV2 host sees of the bundle: lv2info finds the plug-in by its URI with its
-# name and its MIDI input and output, and the binary exports only the LV2 entry points.
+# name, its class (a MIDI plug-in), its maker's e-mail and its MIDI input and output, and the binary
+# exports only the LV2 entry points.
 #
 # Usage: lv2info-ports.sh <path of the .lv2 bundle> <plug-in URI>
 set -u
@@ -8,7 +9,9 @@ set -u
 bundle=${1:?bundle folder}
 uri=${2:?plug-in URI}
 export LV2_PATH
-LV2_PATH=$(cd "$(dirname "$bundle")" && pwd)
+# The system's folders too, as a host reads them: the plug-in classes are defined in LV2's own
+# core bundle there.
+LV2_PATH=$(cd "$(dirname "$bundle")" && pwd):/usr/local/lib/lv2:/usr/lib/lv2
 
 info=$(timeout 60s lv2info "$uri" 2>&1) || { echo "FAIL: lv2info does not find $uri" >&2; echo "$info" >&2; exit 1; }
 
@@ -20,6 +23,8 @@ expect() {
     fi
 }
 expect 'Name:[[:space:]]+Velorin-Arp MIDI$' "plug-in name"
+expect '^[[:space:]]Class:[[:space:]]+MIDI' "MIDI plug-in class"
+expect 'Author Email:[[:space:]]+mailto:[^@ ]+@[^@ ]+$' "author e-mail"
 expect 'Symbol:[[:space:]]+in$' "MIDI input port"
 expect 'Symbol:[[:space:]]+out$' "MIDI output port"
 expect 'atom#AtomPort' "atom port"

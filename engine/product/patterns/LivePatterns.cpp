@@ -67,6 +67,7 @@ void LivePatterns::reflectPatternList(Reflector& reflector)
     if (list == nullptr)
         return;
 
+    // Eight at most, whatever the file holds: the mapping notes and the pads address slots 0 to 7.
     const auto stored = std::clamp(list->getNumChildren(), 0, maxPatterns);
     patterns.resize(static_cast<size_t>(stored));
     for (int i = 0; i < stored; ++i)
@@ -74,15 +75,17 @@ void LivePatterns::reflectPatternList(Reflector& reflector)
         auto* element = Reflector::asReflector(list->getChild(i));
         if (element == nullptr)
             continue;
+        // A new entry starts as a fresh pattern does, so what the item lacks keeps the default's
+        // value, not a bare pattern's.
         auto& pattern = patterns[static_cast<size_t>(i)];
         if (pattern == nullptr)
-            pattern = std::make_unique<Pattern>();
+            pattern = makeInitialPattern();
         pattern->reflect(*element);
     }
     // A gap in the stored list leaves a default pattern rather than a hole the rebuild would skip.
     for (auto& pattern : patterns)
         if (pattern == nullptr)
-            pattern = std::make_unique<Pattern>();
+            pattern = makeInitialPattern();
 }
 
 void LivePatterns::loadCurrentSlot(int storedSlot)

@@ -39,7 +39,8 @@ public:
     // Saving and loading helpers for the owner's saved tree; message thread.
     // "Patterns" → the list of "Pattern". Loading takes the stored count, but never more than the
     // eight patterns the editor and the mapping notes can reach: surplus patterns are deleted from the
-    // end, new ones are default patterns. The slots are left for the next rebuild.
+    // end, new ones start as the initial patterns do (what their items lack keeps that value). The
+    // slots are left for the next rebuild.
     void reflectPatternList(Reflector& reflector);
     // A stored current slot ("active"), kept to the slots of the pattern list (0 without patterns),
     // written to the switching record's `current` and requested from the audio thread.

@@ -149,6 +149,11 @@ juce::File State::getDefaultPresetFile() const
     return getSharedFolder().getChildFile("WELCOME.json");
 }
 
+std::vector<Presets::Base*> State::getInnerPresets()
+{
+    return { &synthPreset };
+}
+
 void State::loadDefault()
 {
     Plugin::StateBase::loadDefault();

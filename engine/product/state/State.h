@@ -45,6 +45,8 @@ public:
     // "Patterns" (with "Sequencer" and, in mode 1, "active"), then in mode 1 only "MidiPlayer",
     // "Synth", "Octave", "UI" and "MIDI". Loading recompiles the slots at the end.
     void reflectContent(ReflectorBase& reflector) override;
+    // The sound, which also loads on its own.
+    std::vector<Presets::Base*> getInnerPresets() override;
 
     // Whether the processor holding this state is the plug-in (which keeps the synthesiser off).
     // False while no processor is set.

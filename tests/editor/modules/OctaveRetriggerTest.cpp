@@ -96,6 +96,19 @@ TEST_F(PanelFixture, RetriggerRecordsAStepPerClickAndTheQuantiseMenuTakesTheScre
     waitTicks();
     EXPECT_EQ(panel.quantizeValue.getText(), "1/16");
 
+    // The menu offers the six choices with the current one ticked.
+    const auto menu = Parameters::Connector(state.params.quantize).getMenuChoices();
+    juce::StringArray names, ticked;
+    for (const auto& item : menu.subItems)
+    {
+        names.add(item.name);
+        if (item.isSelected())
+            ticked.add(item.name);
+    }
+    names.sort(false);
+    EXPECT_EQ(names, (juce::StringArray { "1/16", "1/32", "1/4", "1/8", "2/4", "4/4" }));
+    EXPECT_EQ(ticked, juce::StringArray { "1/16" });
+
     EXPECT_EQ(panel.quantizeScreen.getBounds(), panel.quantizeMenu.getBounds());
     EXPECT_EQ(panel.quantizeValue.getBounds(), panel.quantizeMenu.getBounds());
     EXPECT_EQ(host.getComponentAt(panel.quantizeMenu.getBounds().getCentre()), &panel.quantizeMenu);

@@ -1,6 +1,9 @@
 // Headless pictures of the panels at the places their parents give them in a 500 x 500 editor:
 // every picture they name exists, they draw, and their overlays dim what lies under them.
 // With KESH_SNAPSHOT_DIR set, each picture is also written there as a PNG to be looked at.
+#include "editor/modules/ArpParamModule.h"
+#include "editor/modules/BottomModuleHolder.h"
+#include "editor/modules/BrushModule.h"
 #include "editor/modules/MIDILinkModule.h"
 #include "editor/modules/MidiPlayerArea.h"
 #include "editor/modules/OctaveRange.h"
@@ -74,6 +77,12 @@ struct SnapshotFixture : ::testing::Test
                 parent->placeElement(frame, elements[i]);
             parent = &frame;
         }
+        if (parent == nullptr)
+        {
+            host.addAndMakeVisible(panel);
+            panel.setBounds((host.base.dims.table.get(elements.back()).getRelativeBounds() * 500.0f).toNearestInt());
+            return;
+        }
         parent->addAndMakeVisible(panel);
         parent->placeElement(panel, elements.back());
     }
@@ -97,6 +106,45 @@ struct SnapshotFixture : ::testing::Test
     PanelHost<ArpState> host { state, 500 };
     std::vector<std::unique_ptr<GUI::Widget>> frames;
 };
+
+TEST_F(SnapshotFixture, ToolBarDrawsWithOneBrushLit)
+{
+    juce::Component main;
+    host.addChildComponent(main);
+    SeqControllerOwner owner(state, main);
+    Modules::BrushModule toolBar(state, owner);
+    place(toolBar, { "BrushModule" });
+    ASSERT_EQ(toolBar.getWidth(), 500);
+    const auto image = picture(toolBar, "ToolBar");
+    EXPECT_GT(colourCount(image), 20);
+
+    // The lit brush is brighter than the other two.
+    const auto lit = brightness(image, toolBar.cursor.getBounds());
+    EXPECT_GT(lit, brightness(image, toolBar.pencil.getBounds()));
+    EXPECT_GT(lit, brightness(image, toolBar.velocity.getBounds()));
+}
+
+TEST_F(SnapshotFixture, BottomPanelDrawsAndDimsTheSoundPanelWhileTheSynthesiserIsOff)
+{
+    Modules::BottomModuleHolder holder(state);
+    place(holder, { "BottomModuleHolder" });
+    ASSERT_EQ(holder.getWidth(), 500);
+    const auto sound = holder.soundModule.getBounds().getIntersection(holder.synthOverlay.getBounds());
+    ASSERT_FALSE(sound.isEmpty());
+
+    const auto on = picture(holder, "BottomPanelSynthOn");
+    state.synthPreset.params.synthEnable.parameter->setValueNotifyingHost(0.0f);
+    const auto off = picture(holder, "BottomPanelSynthOff");
+    EXPECT_GT(colourCount(on), 50);
+    EXPECT_LT(brightness(off, sound), brightness(on, sound) * 0.5f);
+}
+
+TEST_F(SnapshotFixture, ArpParameterModuleDraws)
+{
+    Modules::ArpParamModule module(state);
+    place(module, { "BottomModuleHolder", "ArpParamModule" });
+    EXPECT_GT(colourCount(picture(module, "ArpParamModule")), 30);
+}
 
 TEST_F(SnapshotFixture, SoundModulePagesDraw)
 {
@@ -135,6 +183,22 @@ TEST_F(SnapshotFixture, OctaveRangeRetriggerAndLinkPanelsDraw)
     EXPECT_GT(colourCount(picture(octaves, "OctaveRange")), 10);
     EXPECT_GT(colourCount(picture(retrigger, "Retrigger")), 10);
     EXPECT_GT(colourCount(picture(links, "MIDILinkModule")), 10);
+}
+TEST(PluginSnapshot, BottomPanelOfThePluginEditionShowsTheLinkPanel)
+{
+    WarningRecorder warnings;
+    const auto processor = makePluginProcessor();
+    auto& state = processor->getStateRef();
+    PanelHost<ArpState> host(state, 500);
+    Modules::BottomModuleHolder holder(state);
+    host.show(holder);
+    holder.setBounds(0, 335, 500, 165);
+    waitTicks();
+    const auto image = snapshot(holder);
+    keep(image, "BottomPanelPlugin");
+    EXPECT_GT(colourCount(image), 50);
+    EXPECT_GT(brightness(image, holder.soundModule.getBounds()), 0.05f);
+    EXPECT_TRUE(warnings.messages.isEmpty()) << warnings.messages.joinIntoString("; ");
 }
 } // namespace
 } // namespace Kesh::Testing

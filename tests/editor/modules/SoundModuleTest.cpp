@@ -5,6 +5,7 @@
 #include "editor/modules/SynthModule.h"
 #include "audio/wavetable/SampleList.h"
 #include "engine/product/state/State.h"
+#include "framework/json/Loader.h"
 #include "tests/editor/support/PanelHost.h"
 
 namespace Kesh::Testing
@@ -73,6 +74,21 @@ TEST_F(SoundFixture, OnlyThePageOfTheFlagExistsAndEverySwitchBuildsItAnew)
     state.params.synthSwitch = true;
     waitTicks();
     EXPECT_EQ(page.getComponent(), oscillatorPage());
+}
+
+TEST(SoundPageFlag, EveryStateStartsOnTheOscillatorsWhateverPageWasShownWhenItWasSaved)
+{
+    ArpState saved;
+    saved.params.synthSwitch = false;
+    auto document = saved.toJson(1, 2);
+    EXPECT_EQ(document.dump().find("synthSwitch"), std::string::npos) << "saved nowhere";
+
+    ArpState restored;
+    restored.params.synthSwitch = false;
+    Json::Loader loader({ 1, 2 }, document);
+    restored.reflect(loader);
+    EXPECT_FALSE(restored.params.synthSwitch) << "a restore leaves the page as it is";
+    EXPECT_TRUE(ArpState().params.synthSwitch) << "a new state starts on the oscillators";
 }
 
 TEST_F(SoundFixture, ACutoffChangedWithTheKnobSurvivesThePageRebuild)

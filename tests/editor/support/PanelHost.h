@@ -3,6 +3,7 @@
 // The product editor's part in a panel's life, without the editor: the shipped layout, colour and
 // constant files as the scheme, the undo history of a real state, the update step (counted), the
 // popup container and the value bubbles.
+#include "engine/product/processor/Processor.h"
 #include "engine/product/ui/UpdateContainer.h"
 #include "gui/buttons/TransparentToggle.h"
 #include "framework/undo/Manager.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,15 @@ struct PanelHost : juce::Component,
     int updates = 0;
     CallbackFunc onUpdate;
 };
+
+// The product processor as the plug-in edition makes it (a MIDI effect); its State is a plug-in's.
+inline std::unique_ptr<Audio::Plugins::VelorinArp::Processor> makePluginProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_LV2);
+    auto processor = std::make_unique<Audio::Plugins::VelorinArp::Processor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
 
 // Keeps the desktop's URL opener from running while it lives: a do-nothing xdg-open first on PATH.
 // What a link opened is then read from the framework's browser service.

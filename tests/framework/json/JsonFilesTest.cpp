@@ -97,6 +97,47 @@ TEST_F(JsonFiles, textThatIsNotOneJsonValueLoadsAsNull)
     EXPECT_TRUE(fromFolder.is_null());
 }
 
+// `depth` levels of objects and arrays in turn around one number.
+std::string nested(int depth)
+{
+    std::string open, close;
+    for (int level = 0; level < depth; ++level)
+    {
+        open += level % 2 == 0 ? "{\"k\": " : "[";
+        close.insert(0, level % 2 == 0 ? "}" : "]");
+    }
+    return open + "1" + close;
+}
+
+TEST_F(JsonFiles, textNestedDeeperThanTheLimitIsRefusedByEveryLoader)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    // Brackets inside strings, escaped quotes among them, are no nesting.
+    const auto quoted = "{\"a\": \"\\\"" + std::string(200, '[') + "\", \"b\": [\"}}}\"]}";
+    const Case cases[] = {
+        { "at the limit", nested(Json::maxDepth), true },
+        { "one level deeper", nested(Json::maxDepth + 1), false },
+        { "arrays a million deep", std::string(1000000, '[') + std::string(1000000, ']'), false },
+        { "objects deep, text broken after", nested(Json::maxDepth + 1).substr(0, 400), false },
+        { "brackets in strings", quoted, true },
+        { "a real document's depth", nested(10), true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(! Json::parse(c.text).is_discarded(), c.accepted);
+
+        const auto target = file("deep.json");
+        ASSERT_TRUE(target.replaceWithData(c.text.data(), c.text.size()));
+        EXPECT_EQ(Json::hasContent(Json::loadFromFile(target)), c.accepted);
+    }
+}
+
 TEST_F(JsonFiles, aTrailingZeroByteEndsTheText)
 {
     // Preset files end in one zero byte.

@@ -197,6 +197,31 @@ TEST(LayoutFiles, ABrokenOrWronglyTypedFileLeavesTheTablesAsTheyWereAndSaysSo)
     EXPECT_EQ(log.messages.size(), 2);
 }
 
+// A corrupt or crafted developer copy nested far deeper than any layout is refused by the one JSON
+// parser, like a deep host state or preset, instead of crashing the editor in the recursive copies
+// after it; the tables keep what they had.
+TEST(LayoutFiles, ADocumentNestedFarTooDeepIsRefusedAndChangesNothing)
+{
+    const auto deep = [](const char* prefix, const char* suffix) {
+        constexpr size_t depth = 20000;
+        return juce::String(prefix) + juce::String(std::string(depth, '[')) + juce::String(std::string(depth, ']')) + suffix;
+    };
+
+    Dimensions::Container layout;
+    layout.get("Box").x = 7;
+    AssetScheme::Colors colours;
+    colours.set("A", juce::Colours::red);
+    AssetScheme::Constants constants;
+    constants.set("C", 1.5);
+
+    EXPECT_FALSE(AssetScheme::applyText(layout, deep(R"({"Box": {"x": 1, "junk": )", "}}"), "Main.json"));
+    EXPECT_FALSE(AssetScheme::applyText(colours, deep(R"({"A": {"r": 1, "junk": )", "}}"), "Colors.json"));
+    EXPECT_FALSE(AssetScheme::applyText(constants, deep(R"({"C": {"value": 2.0, "junk": )", "}}"), "Constants.json"));
+    EXPECT_EQ(layout.get("Box").x, 7);
+    EXPECT_EQ(colours.get("A"), juce::Colours::red);
+    EXPECT_EQ(constants.get("C"), 1.5);
+}
+
 TEST(LayoutFiles, ALaterFileOverwritesTheNamesItHoldsAndKeepsTheRest)
 {
     Testing::registerFixture("MergeColours.json", R"({"A": {"r": 1, "a": 255}, "B": {"g": 2, "a": 255}})");

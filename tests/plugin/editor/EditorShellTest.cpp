@@ -72,12 +72,83 @@ TEST_F(EditorShell, AStateLoadedWhileOpenResizesItAtTheNextTick)
     EXPECT_EQ(shell.editor.getBounds(), shell.getLocalBounds());
 }
 
+TEST_F(EditorShell, AStoredSizeBeyondTheLimitsIsKeptToThemBeforeTheHostSeesIt)
+{
+    // A damaged or crafted state: the editor may not ask its host for a window of that size.
+    struct Case
+    {
+        Dimensions<int> stored, opened;
+    };
+    for (const auto& c : { Case { { 100000, 100000 }, { 4096, 4096 } }, Case { { 100000, 300 }, { 4096, 4096 } },
+                           Case { { 10, 10 }, { 250, 250 } }, Case { { 700, 700 }, { 700, 700 } } })
+    {
+        SCOPED_TRACE(juce::String(c.stored.width) + "x" + juce::String(c.stored.height));
+        screen().dimensions = c.stored;
+        Shell shell(processor);
+        EXPECT_EQ(shell.getWidth(), c.opened.width);
+        EXPECT_EQ(shell.getHeight(), c.opened.height);
+        EXPECT_EQ(screen().dimensions, c.opened) << "the size saved next is the one taken";
+
+        // The same when a restored state brings the size while the editor is open.
+        shell.setSize(500, 500);
+        pumpMessages(30);
+        screen().dimensions = c.stored;
+        EXPECT_TRUE(pumpUntil([&] { return shell.getWidth() == c.opened.width && shell.getHeight() == c.opened.height; }, 1000));
+        EXPECT_EQ(screen().dimensions, c.opened);
+    }
+
+    // The host's own resizes stop there too.
+    Shell shell(processor);
+    shell.setSize(9000, 9000);
+    EXPECT_EQ(shell.getWidth(), 4096);
+    EXPECT_EQ(shell.getHeight(), 4096);
+}
+
 TEST_F(EditorShell, MovingWithoutResizingLeavesTheStoredSize)
 {
     Shell shell(processor);
     shell.setSize(600, 600);
     shell.setTopLeftPosition(40, 70);
     EXPECT_EQ(screen().dimensions, (Dimensions<int> { 600, 600 }));
+}
+
+TEST_F(EditorShell, EveryRecordedEditUndoAndRedoTellsTheHostTheStateChanged)
+{
+    // Edits of values the host has no parameter for reach the host (and a plug-in's state cache)
+    // only this way.
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            notices += details.nonParameterStateChanged ? 1 : 0;
+        }
+        int notices = 0;
+    } host;
+    processor.addListener(&host);
+    {
+        Shell shell(processor);
+        auto& undo = shell.getInterface();
+        const auto record = [&](const char* name)
+        {
+            undo.beginTransaction();
+            undo.markChanged();
+            undo.endTransaction(name);
+        };
+
+        record("Edit");
+        EXPECT_GE(host.notices, 1);
+        const auto afterEdit = host.notices;
+        undo.beginTransaction();
+        undo.endTransaction("Nothing changed");
+        EXPECT_EQ(host.notices, afterEdit) << "no step, no notice";
+        undo.undo();
+        EXPECT_GT(host.notices, afterEdit);
+        const auto afterUndo = host.notices;
+        undo.redo();
+        EXPECT_GT(host.notices, afterUndo);
+    }
+    processor.removeListener(&host);
 }
 
 TEST_F(EditorShell, AReopenedEditorTakesTheLastSizeAndStartsANewUndoHistory)

@@ -59,7 +59,7 @@ TEST(StateBase, ScreenSizesFollowTheDefaultSize)
     {
         EXPECT_EQ(c.screen.getDefaultSize(), c.defaults);
         EXPECT_EQ(c.screen.getMinimumSize(), c.minimum);
-        EXPECT_EQ(c.screen.getMaximumSize(), (Dimensions<int> { 0, 0 }));
+        EXPECT_EQ(c.screen.getMaximumSize(), (Dimensions<int> { 4096, 4096 }));
     }
     EXPECT_TRUE(screen.isResizable() && screen.hasFixedAspectRatio() && screen.hasSizeLimits() && screen.drawsResizeCorner());
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace Kesh::Testing::Shell;
@@ -154,6 +156,73 @@ TEST(ProcessorChain, ProcessorWithoutStateStillRunsItsHooks)
     juce::MemoryBlock block("keep", 4);
     bare.getStateInformation(block);
     EXPECT_EQ(block, juce::MemoryBlock("keep", 4));
+}
+
+TEST(ProcessorChain, ThePluginPassesItsAudioThroughUnchangedAndTheStandaloneHandsItToProcess)
+{
+    // A product that clears and writes its block, as a synthesiser does.
+    struct Writing : TestProcessor
+    {
+        void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+        {
+            TestProcessor::process(buffer, midi);
+            channelsSeen = buffer.getNumChannels();
+            samplesSeen = buffer.getNumSamples();
+            buffer.clear();
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.setSample(channel, 0, 0.25f);
+        }
+        int channelsSeen = -1;
+        int samplesSeen = -1;
+    };
+
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        const char* name;
+        Wrapper type;
+        Set input, output;
+        bool passesThrough;
+    };
+    const Case cases[] = {
+        { "plug-in, stereo to stereo", juce::AudioProcessor::wrapperType_VST3, Set::stereo(), Set::stereo(), true },
+        { "plug-in, mono to stereo", juce::AudioProcessor::wrapperType_LV2, Set::mono(), Set::stereo(), true },
+        { "standalone", juce::AudioProcessor::wrapperType_Undefined, Set::stereo(), Set::stereo(), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        juce::AudioProcessor::setTypeOfNextNewPlugin(c.type);
+        Writing processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(c.input);
+        layout.outputBuses.add(c.output);
+        ASSERT_TRUE(processor.setBusesLayout(layout));
+
+        constexpr int n = 64;
+        juce::AudioBuffer<float> buffer(2, n);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < n; ++i)
+                buffer.setSample(channel, i, std::sin(0.1f * (float) (i + 7 * channel + 1)));
+        const auto given = buffer;
+        juce::MidiBuffer midi;
+        processor.processBlock(buffer, midi);
+
+        EXPECT_EQ(processor.samplesSeen, n);
+        if (! c.passesThrough)
+        {
+            EXPECT_EQ(processor.channelsSeen, 2);
+            EXPECT_EQ(buffer.getSample(0, 0), 0.25f);
+            continue;
+        }
+        EXPECT_EQ(processor.channelsSeen, 0);
+        const auto inputs = c.input.size();
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(buffer.getSample(channel, i), channel < inputs ? given.getSample(channel, i) : 0.0f)
+                    << "channel " << channel << ", sample " << i;
+    }
 }
 
 TEST(ProcessorChain, BlockSequenceAllocatesNothing)

@@ -8,6 +8,7 @@
 #include "plugin/presets/Base.h"
 #include "plugin/processor/Base.h"
 #include "plugin/processor/WithEditor.h"
+#include "tests/support/HostParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -157,12 +158,5 @@ inline std::unique_ptr<Deliverable> makeProcessor(juce::AudioProcessor::WrapperT
     return processor;
 }
 
-inline juce::AudioProcessorParameter& hostParameter(juce::AudioProcessor& processor, const juce::String& id)
-{
-    for (auto* parameter : processor.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (hosted->getParameterID() == id)
-                return *parameter;
-    throw std::runtime_error(("no host parameter " + id).toStdString());
-}
+using Kesh::Testing::hostParameter;
 } // namespace Kesh::Testing::Shell

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <limits>
 #include <thread>
 
 namespace
@@ -142,24 +144,79 @@ TEST(HostState, HostThreadReadsWhileTheMessageThreadIsBusyNeverWait)
     auto processor = makeProcessor(plugIn);
     const auto block = savedState(0.2f, "B", "cached");
 
-    juce::MemoryBlock beforeAnyRefresh, afterRestore;
+    const auto initialCapture = SharedBase::createStateJson(*processor);
+    juce::MemoryBlock beforeAnyChange, afterRestore;
     onHostThreadWhileMessageThreadIsBusy([&] {
-        processor->getStateInformation(beforeAnyRefresh);
+        processor->getStateInformation(beforeAnyChange);
         setState(*processor, block);
         // Changed after the restore: the answer carries current flat values.
         hostParameter(*processor, "OSC-1-Level").setValue(0.9f);
         processor->getStateInformation(afterRestore);
     });
 
-    // Before the first refresh the cache holds nothing but what is always fresh.
-    const auto initial = documentOf(beforeAnyRefresh);
-    ASSERT_TRUE(initial.is_object());
-    EXPECT_EQ(initial.size(), 1u);
-    EXPECT_EQ(initial["FlatParams"].size(), 4u);
+    // From construction on the cache holds the whole state.
+    EXPECT_EQ(documentOf(beforeAnyChange), initialCapture);
 
     auto expected = documentOf(block);
     expected["FlatParams"]["OSC-1-Level"] = (double) valueOf(*processor, "OSC-1-Level");
     EXPECT_EQ(documentOf(afterRestore), expected);
+}
+
+TEST(HostState, ASaveRightAfterARestoreGivesThePluginsStateNeverTheRawBlob)
+{
+    // The restored blob lacks most of the state; what it lacks, the plug-in keeps.
+    auto processor = makeProcessor(plugIn);
+    processor->testState().notes = "kept";
+    auto& mode = hostParameter(*processor, "Mode");
+    mode.setValue(mode.getValueForText("C"));
+    processor->getPresetCacher()->refresh();
+    const auto before = SharedBase::createStateJson(*processor);
+
+    // "Params" present but without "Mode": the load resets Mode's text, which no overlay of the
+    // documents can know, so the answer after the load shows whether the cache took a capture.
+    const auto restored = nlohmann::json { { "FlatParams", { { "Gain", 0.9 } } }, { "Params", { { "OSC 1", nlohmann::json::object() } } } };
+    juce::MemoryBlock atOnce;
+    onHostThreadWhileMessageThreadIsBusy([&] {
+        setState(*processor, blobFor(restored));
+        processor->getStateInformation(atOnce);
+    });
+
+    auto expected = before;
+    expected["FlatParams"] = SharedBase::createFlatParams(processor->getParameters());
+    EXPECT_EQ(documentOf(atOnce), expected) << "the last capture with the restored members over it";
+
+    // The deferred load, and a host thread asking before any refresh could have run.
+    PresetTask::get().runPending(processor.get());
+    ASSERT_EQ(processor->testState().notes, "kept");
+    juce::MemoryBlock afterLoad;
+    onHostThreadWhileMessageThreadIsBusy([&] { processor->getStateInformation(afterLoad); });
+    EXPECT_EQ(documentOf(afterLoad), SharedBase::createStateJson(*processor));
+    EXPECT_EQ(documentOf(afterLoad)["Notes"], "kept");
+}
+
+TEST(HostState, ARestoreTheLoaderWouldNotReadLeavesTheCachedState)
+{
+    struct OldState : TestState
+    {
+        Kesh::Version getMinimumVersion() const override { return Kesh::Version::fromString("1.0.0"); }
+    };
+    struct OldProcessor : Plugin::Processor<OldState>
+    {
+    };
+    juce::AudioProcessor::setTypeOfNextNewPlugin(plugIn);
+    OldProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(standalone);
+    processor.getStateRef().notes = "current";
+    processor.getPresetCacher()->refresh();
+
+    juce::MemoryBlock answer;
+    onHostThreadWhileMessageThreadIsBusy([&] {
+        setState(processor, blobFor({ { "version", "0.9.0" }, { "Notes", "too old" } }));
+        processor.getStateInformation(answer);
+    });
+    EXPECT_EQ(documentOf(answer)["Notes"], "current");
+    pumpMessages(30);
+    EXPECT_EQ(processor.getStateRef().notes, "current");
 }
 
 TEST(HostState, StandaloneCaptureFromAnotherThreadRunsOnTheMessageThread)
@@ -221,6 +278,45 @@ TEST(HostState, FlatParamsTakeNumbersAndBoolsAndIgnoreEverythingElse)
     EXPECT_EQ(processor->testState().notes, "tree only");
 }
 
+TEST(HostState, FlatValuesAreKeptToTheNormalisedRangeAndNonFiniteOnesSkipped)
+{
+    // A bool parameter stores whatever it is given: unchecked, the host would read 7 back and the
+    // next save would write it again.
+    struct Case
+    {
+        double member;
+        float expected; // < 0: the value the parameter had
+    };
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = { { 7.0, 1.0f },       { -3.0, 0.0f },       { 0.75, 0.75f },
+                           { 1e300, 1.0f },     { -0.5, 0.0f },       { infinity, -1.0f },
+                           { -infinity, -1.0f }, { std::nan(""), -1.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.member);
+        auto processor = makeProcessor(plugIn);
+        for (const auto* id : { "Gain", "OSC-1-Enable" })
+            hostParameter(*processor, id).setValue(0.5f);
+        SharedBase::applyFlatParams(processor->getParameters(),
+                                    { { "FlatParams", { { "Gain", c.member }, { "OSC-1-Enable", c.member } } } });
+
+        for (const auto* id : { "Gain", "OSC-1-Enable" })
+            EXPECT_FLOAT_EQ(valueOf(*processor, id), c.expected >= 0.0f ? c.expected : 0.5f) << id;
+
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+        const auto document = documentOf(saved);
+        for (const auto& [id, value] : document["FlatParams"].items())
+            EXPECT_TRUE(value.get<double>() >= 0.0 && value.get<double>() <= 1.0) << id << " saved as " << value;
+    }
+
+    // The same through a state block: out-of-range numbers in its text are kept to the range.
+    auto processor = makeProcessor(plugIn);
+    setState(*processor, blobFor({ { "FlatParams", { { "OSC-1-Enable", 7 }, { "Gain", -3 } } } }));
+    EXPECT_EQ(valueOf(*processor, "OSC-1-Enable"), 1.0f);
+    EXPECT_EQ(valueOf(*processor, "Gain"), 0.0f);
+}
+
 TEST(HostState, LoadTellsTheHostEverythingChanged)
 {
     struct Host : juce::AudioProcessorListener
@@ -245,19 +341,34 @@ TEST(HostState, LoadTellsTheHostEverythingChanged)
     processor->removeListener(&host);
 }
 
-TEST(HostState, CacheRefreshFollowsEditsWithinASecond)
+TEST(HostState, CacheFollowsEveryChangeWithinFiftyMilliseconds)
 {
-    auto processor = makeProcessor(plugIn);
-    processor->testState().notes = "edited";
-    // A parameter change reaching the processor's listeners asks for a refresh.
-    hostParameter(*processor, "Mode").setValueNotifyingHost(0.5f);
+    struct Case
+    {
+        const char* name;
+        std::function<void(juce::AudioProcessor&)> announce;
+    };
+    const Case cases[] = {
+        // A parameter change reaching the processor's listeners, as from the editor.
+        { "parameter change", [](juce::AudioProcessor& p) { hostParameter(p, "Mode").setValueNotifyingHost(0.5f); } },
+        // A change of anything else, told to the host.
+        { "non-parameter change",
+          [](juce::AudioProcessor& p)
+          { p.updateHostDisplay(juce::AudioProcessor::ChangeDetails {}.withNonParameterStateChanged(true)); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto processor = makeProcessor(plugIn);
+        pumpMessages(30);
+        processor->testState().notes = "edited";
+        c.announce(*processor);
+        pumpMessages(60);
 
-    const auto cachedNotes = [&] {
         juce::MemoryBlock block;
         std::thread([&] { processor->getStateInformation(block); }).join();
-        return documentOf(block)["Notes"];
-    };
-    EXPECT_TRUE(pumpUntil([&] { return cachedNotes() == "edited"; }, 3000));
+        EXPECT_EQ(documentOf(block)["Notes"], "edited");
+    }
 }
 
 TEST(HostState, ProcessorDeletedWithARestoreWaitingLoadsNothing)
@@ -342,7 +453,91 @@ TEST(PresetCacher, CaptureOverlappingARestoreDoesNotHideIt)
         return nlohmann::json { { "Notes", "older" } };
     });
     self = &cacher;
+    cacher.start();
     cacher.refresh();
     EXPECT_EQ(cacher.read(), nlohmann::json({ { "Notes", "restored" } }));
+}
+
+TEST(PresetCacher, CapturesOnlyBetweenStartAndStopAndStopWaitsForOneUnderWay)
+{
+    ProcessorBase processor;
+    std::atomic<int> captures { 0 };
+    std::atomic<bool> inCapture { false }, release { false };
+    PresetCacher cacher(processor, [&] {
+        inCapture = true;
+        while (! release.load())
+            std::this_thread::yield();
+        inCapture = false;
+        return nlohmann::json { { "capture", ++captures } };
+    });
+
+    release = true;
+    cacher.refresh();
+    EXPECT_EQ(captures.load(), 0) << "before start";
+    cacher.start();
+    cacher.refresh();
+    EXPECT_EQ(cacher.read(), nlohmann::json({ { "capture", 1 } }));
+
+    // A capture under way on one thread: stop on another returns only once it is over.
+    release = false;
+    auto capture = std::async(std::launch::async, [&] { cacher.refresh(); });
+    ASSERT_TRUE(pumpUntil([&] { return inCapture.load(); }, 5000));
+    std::atomic<bool> stopped { false };
+    auto stopper = std::async(std::launch::async, [&] {
+        cacher.stop();
+        stopped = true;
+    });
+    pumpMessages(50);
+    EXPECT_FALSE(stopped.load());
+    release = true;
+    capture.get();
+    stopper.get();
+    EXPECT_EQ(captures.load(), 2);
+
+    cacher.refresh();
+    EXPECT_EQ(captures.load(), 2) << "after stop";
+    EXPECT_EQ(cacher.read(), nlohmann::json({ { "capture", 2 } })) << "the last snapshot still answers";
+}
+
+// Made off the message thread, as LV2 hosts make plug-in instances while the plug-in's message
+// thread runs its timers; a change on the message thread during construction asks for a refresh.
+struct SlowToBuildState : TestState
+{
+    void loadDefault() override
+    {
+        TestState::loadDefault();
+        // Reaches the processor's listeners from the message thread only.
+        juce::MessageManager::callAsync([this] { params.mode.parameter->setValueNotifyingHost(0.5f); });
+        juce::Thread::sleep(150);
+    }
+
+    void reflectContent(Kesh::ReflectorBase& reflector) override
+    {
+        // The processor is set once the state is complete. (The class's "Init" snapshot, a preset,
+        // is taken while it is made.)
+        if (! reflector.isLoading() && reflector.mode == Kesh::ReflectorBase::instanceMode && processor == nullptr)
+            ++capturesOfAnIncompleteState;
+        TestState::reflectContent(reflector);
+    }
+
+    std::atomic<int> capturesOfAnIncompleteState { 0 };
+};
+
+TEST(HostState, NoCaptureReadsAnInstanceStillBeingMadeOnAnotherThread)
+{
+    auto made = std::async(std::launch::async, [] {
+        juce::AudioProcessor::setTypeOfNextNewPlugin(plugIn);
+        auto processor = std::make_unique<Plugin::Processor<SlowToBuildState>>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin(standalone);
+        return processor;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return made.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 5000));
+    auto processor = made.get();
+    EXPECT_EQ(processor->getStateRef().capturesOfAnIncompleteState.load(), 0);
+
+    // Complete, it is captured at once.
+    juce::MemoryBlock block;
+    std::thread([&] { processor->getStateInformation(block); }).join();
+    EXPECT_EQ(documentOf(block)["Notes"], "none");
 }
 } // namespace

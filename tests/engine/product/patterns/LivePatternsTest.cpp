@@ -213,6 +213,34 @@ TEST_F(LivePatternsFixture, LoadedPatternCountIsKeptToEightAndCanShrink)
         EXPECT_NE(pattern, nullptr);
 }
 
+TEST_F(LivePatternsFixture, NewPatternsReadFromAStoredListStartAsFreshPatternsDo)
+{
+    // Down to two, then up to eight from items that give only a name: the six new ones take what
+    // the items lack from the initial pattern (one bar of 2/4, pulse length 1, grid 4).
+    const auto load = [this](int count) {
+        nlohmann::json doc { { "Patterns", nlohmann::json::array() } };
+        for (int i = 0; i < count; ++i)
+            doc["Patterns"].push_back({ { "Pattern", { { "name", "Sparse " + std::to_string(i) } } } });
+        Json::Loader loader({ 1, 2 }, doc);
+        patterns.reflectPatternList(loader);
+    };
+    load(2);
+    load(8);
+
+    ASSERT_EQ(patterns.patterns.size(), 8u);
+    for (size_t i = 0; i < patterns.patterns.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto& sequencer = patterns.patterns[i]->sequencer;
+        EXPECT_EQ(sequencer.name, juce::String("Sparse ") + juce::String((int) i));
+        EXPECT_EQ(sequencer.grid, 4);
+        EXPECT_EQ(sequencer.pulseLength, 1.0);
+        ASSERT_EQ(sequencer.duration.time.bars.size(), 1u);
+        EXPECT_EQ(sequencer.duration.time.bars[0].num, 2);
+        EXPECT_EQ(sequencer.duration.time.bars[0].denum, 4);
+    }
+}
+
 TEST_F(LivePatternsFixture, PatternListRoundTripsThroughJson)
 {
     patterns.patterns[4]->time.bars = { { 3, 4 }, { 5, 8 } };

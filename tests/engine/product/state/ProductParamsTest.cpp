@@ -26,14 +26,7 @@ struct Registered
         state.params.addToProcessor(processor.get());
     }
 
-    juce::AudioProcessorParameter& host(const juce::String& id) const
-    {
-        for (auto* parameter : processor->getParameters())
-            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-                if (hosted->getParameterID() == id)
-                    return *parameter;
-        throw std::runtime_error("no host parameter " + id.toStdString());
-    }
+    juce::AudioProcessorParameter& host(const juce::String& id) const { return hostParameter(*processor, id); }
 
     // Declared first so that the state's holders go before the processor's forwarding parameters,
     // as in the product.

@@ -13,11 +13,7 @@ using Shell = Audio::Plugin::Processor<ArpState>;
 
 juce::AudioProcessorParameter& host(juce::AudioProcessor& processor, const juce::String& id)
 {
-    for (auto* parameter : processor.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (hosted->getParameterID() == id)
-                return *parameter;
-    throw std::runtime_error("no host parameter " + id.toStdString());
+    return hostParameter(processor, id);
 }
 
 const char* const arpeggiatorIds[] = { "Transpose", "Octave", "Key", "Quantize", "Retrigger",

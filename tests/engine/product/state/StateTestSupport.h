@@ -1,17 +1,29 @@
 #pragma once
 
+#include "engine/product/processor/Processor.h"
 #include "engine/product/state/State.h"
 #include "framework/json/Loader.h"
 #include "framework/json/Saver.h"
+#include "tests/support/HostParameter.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <set>
 #include <string>
 
 namespace Kesh::Testing
 {
 using ArpState = Audio::Plugins::VelorinArp::State;
+
+// The product processor as a wrapper of this kind makes it (Undefined: the standalone program).
+inline std::unique_ptr<Audio::Plugins::VelorinArp::Processor> makeProductProcessor(juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin(type);
+    auto processor = std::make_unique<Audio::Plugins::VelorinArp::Processor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
 
 inline nlohmann::json saveTree(Presets::Base& preset, int mode, int purpose = 0)
 {
