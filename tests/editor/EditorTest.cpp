@@ -55,7 +55,9 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
         EXPECT_TRUE(near(inEditor(main.header, editor), pixels(size, 0.0f, 0.0f, 1.0f, 0.07f)));
         EXPECT_TRUE(near(inEditor(main.previewBackground, editor), pixels(size, 0.0f, 0.05f, 1.0f, 0.12f)));
         EXPECT_TRUE(near(inEditor(main.preview, editor), pixels(size, 0.017f, 0.08f, 0.97f, 0.08f)));
+        EXPECT_TRUE(near(inEditor(main.brushModule, editor), pixels(size, 0.0f, 0.165f, 1.0f, 0.075f)));
         EXPECT_TRUE(near(inEditor(main.arpEditing, editor), pixels(size, 0.0f, 0.243f, 1.0f, 0.427f)));
+        EXPECT_TRUE(near(inEditor(main.bottom, editor), pixels(size, 0.0f, 0.67f, 1.0f, 0.33f)));
         // The piano roll starts at 4.7 % of the area's width; the pitch column takes the first 45/953
         // of the piano roll's.
         EXPECT_TRUE(near(inEditor(main.arpEditing.pianoRollHolder, editor), pixels(size, 0.047f, 0.243f, 0.953f, 0.427f)));
@@ -65,6 +67,11 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
         // The keyswitch picture lies outside the window.
         EXPECT_GE(inEditor(main.keyswitch, editor).getX(), size);
     }
+
+    // Main's modules from back to front.
+    const std::vector<juce::Component*> stack { &main.previewBackground, &main.header, &main.arpEditing, &main.preview,
+                                                &main.brushModule, &main.bottom, &main.keyswitch };
+    EXPECT_EQ(std::vector<juce::Component*>(main.getChildren().begin(), main.getChildren().end()), stack);
 
     // From back to front: background, content, corner, notice.
     ASSERT_EQ(editor.getNumChildComponents(), 4);
