@@ -22,6 +22,10 @@ for w in $(program_windows); do
     [ "$size" = 200x200 ] && small=$w
 done
 [ -n "$small" ] || fail "no 200x200 CPU meter window"
+# It opens in the middle of the screen, where the main window may come to lie over it (the editor
+# takes the keyboard focus, and openbox raises the focused window): bring it to the front first.
+wmctrl -i -a "$small"
+sleep 0.3
 import -window "$small" "$shots/cpu-window.png" 2> /dev/null || fail "no screenshot"
 # White text on the dark window: some pixels of the meter are bright.
 bright=$(convert "$shots/cpu-window.png" -colorspace Gray -threshold 60% -format "%[fx:mean*w*h]" info:)
