@@ -1,7 +1,9 @@
 #include "editor/lookandfeel/PopupLnf.h"
+#include "editor/popups/OutOfDate.h"
 #include "editor/pianoroll/PianoRoll.h"
 #include "gui/fonts/StaticFontMap.h"
 #include "gui/tooltips/ValueLabel.h"
+#include "online/versions/Server.h"
 #include "tests/editor/support/ProductEditorHost.h"
 #include "tests/gui/support/GuiTesting.h"
 #include "tests/online/support/RecordingOpener.h"
@@ -82,6 +84,29 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
 
     pumpMessages(50);
     snapshot(*host.shell);
+    EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
+}
+
+TEST(ProductEditor, NoPictureOfEitherEditionOrOfItsPopupsIsMissing)
+{
+    WarningCollector warnings;
+    for (const auto edition : { Edition::plugin, Edition::standalone })
+    {
+        ProductEditorHost host(edition);
+        auto& state = host.state();
+        state.uiState.mappingShown = true;
+        waitTicks();
+        state.uiState.mappingShown = false;
+        state.params.aboutShown = true;
+        waitTicks();
+        auto& versions = Kesh::Versions::Servers::get(VelorinArp::OutOfDate::product);
+        versions.latest = Kesh::Version { 9, 0, 0 };
+        versions.broadcaster();
+        ASSERT_NE(host.editor().getNotice(), nullptr);
+        snapshot(*host.shell);
+        versions.latest = {};
+        versions.broadcaster();
+    }
     EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
 }
 

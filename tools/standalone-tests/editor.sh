@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The product editor in the real program on a private X server with openbox: at 500 x 500 the first
-# pattern preview carries the current slot's white outline; dragged to 1000 x 1000 the editor
-# follows, square; F2 brings it back to 500 x 500.
+# The product editor in the real program on a private X server with openbox: at 500 x 500, with no
+# "Warning" box, the first pattern preview carries the current slot's white outline; dragged to
+# 1000 x 1000 the editor follows; F2 brings it back to 500 x 500.
 #
 # Usage: editor.sh <Velorin-Arp program> <settings helper> <screenshot folder>
 program=${1:?program}
@@ -39,6 +39,8 @@ width=$(xwininfo -id "$window" | awk '/Width:/ { print $2 }')
 border=$(( (width - 500) / 2 ))
 locate
 [ "$(editor_side)" -eq 500 ] || fail "the editor is $(editor_side) wide, not 500"
+# Every picture, drawing and font the editor names is there: no "Warning" box opened.
+[ -z "$(xdotool search --name '^Warning$' 2> /dev/null)" ] || fail "a Warning box opened"
 
 screenshot editor-500
 # The first preview box's outline, a pixel inside its corner: 1.7 % + a tenth of an eighth of 97 %
