@@ -31,5 +31,12 @@ void Main::resized()
     placeElement(preview, "PatternPreview");
     placeElement(keyswitch, "PatternKeyswitch");
     placeElement(brushModule, "BrushModule");
+
+    // The panels of many stacked pictures are kept as an image each, redrawn only where they
+    // changed, so that a repaint of the window copies them instead of drawing every layer again.
+    // Only while a panel sits on whole pixels: a picture of it copied to a fraction of a pixel
+    // would come out blurred.
+    for (auto* panel : std::initializer_list<juce::Component*> { &bottom, &header, &brushModule })
+        panel->setBufferedToImage(panel->getTransform().isIdentity());
 }
 } // namespace Kesh::GUI::Plugins::VelorinArp

@@ -3,6 +3,7 @@
 // - OpenAndPaintAt500: the shell builds the editor from the State (scheme, every module) and it is
 //   painted once at 500 x 500, as a host opening the window sees it (the goal is under 250 ms);
 // - FullRepaintAt1000: the whole open editor painted again at 1000 x 1000 (the goal is under 8 ms);
+// - ResizedRepaintAt1000: the same right after a resize, when no panel's picture can be reused;
 // - IdleTick: the work of an open editor that nobody touches, one tick of the shared 10 ms timer on
 //   which every polling listener of the editor (and of the State) runs; it happens 100 times a
 //   second;
@@ -100,6 +101,25 @@ void BM_FullRepaintAt1000(benchmark::State& state)
     processor->editorBeingDeleted(editor.get());
 }
 BENCHMARK(BM_FullRepaintAt1000)->Unit(benchmark::kMillisecond);
+
+void BM_ResizedRepaintAt1000(benchmark::State& state)
+{
+    const auto processor = makeProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    juce::Image image(juce::Image::ARGB, 1000, 1000, true);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        editor->setSize(900, 900);
+        editor->setSize(1000, 1000);
+        state.ResumeTiming();
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, true);
+        benchmark::ClobberMemory();
+    }
+    processor->editorBeingDeleted(editor.get());
+}
+BENCHMARK(BM_ResizedRepaintAt1000)->Unit(benchmark::kMillisecond);
 
 // An editor opened at 500 x 500 and painted once, then left alone until the opening's own
 // after-effects have settled: the version check's failure and the host-state snapshot that the

@@ -110,6 +110,33 @@ TEST(ProductEditor, NoPictureOfEitherEditionOrOfItsPopupsIsMissing)
     EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
 }
 
+TEST(ProductEditor, PanelsOnWholePixelsAreKeptAsPicturesThatLookTheSame)
+{
+    ProductEditorHost host;
+    auto& main = host.main();
+    const std::initializer_list<juce::Component*> panels { &main.bottom, &main.header, &main.brushModule };
+
+    host.shell->setSize(1000, 1000);
+    for (auto* panel : panels)
+        EXPECT_NE(panel->getCachedComponentImage(), nullptr);
+    const auto kept = snapshot(*host.shell);
+    for (auto* panel : panels)
+        panel->setBufferedToImage(false);
+    const auto drawn = snapshot(*host.shell);
+    // The same but for the rounding of translucent layers kept with their alpha.
+    int differing = 0;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            differing += isClose(kept.getPixelAt(x, y), drawn.getPixelAt(x, y)) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+
+    // At 750 the tool bar starts at 123.75 pixels and the header is 52.5 high: both are drawn as
+    // they are.
+    host.shell->setSize(750, 750);
+    EXPECT_EQ(main.brushModule.getCachedComponentImage(), nullptr);
+    EXPECT_EQ(main.header.getCachedComponentImage(), nullptr);
+}
+
 TEST(ProductEditor, F1OpensTheManualAndF2ReturnsTheWindowToItsDefaultSize)
 {
     RecordingOpener opener;
