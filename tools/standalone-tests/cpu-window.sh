@@ -17,14 +17,27 @@ wait_for_windows 2
 sleep 1.5
 [ "$(program_windows | wc -l)" -eq 2 ] || fail "not two windows titled Velorin-arp"
 small=""
+main=""
 for w in $(program_windows); do
-    size=$(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    [ "$size" = 200x200 ] && small=$w
+    read -r width height < <(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    if [ "$width" = 200 ] && [ "$height" = 200 ]; then
+        small=$w
+    # The main window keeps its 500 x 500 editor under its 26-pixel title bar.
+    elif [ "$width" -ge 500 ] && [ "$width" -le 508 ] && [ $((height - width)) -eq 26 ]; then
+        main=$w
+    fi
 done
 [ -n "$small" ] || fail "no 200x200 CPU meter window"
-import -window "$small" "$shots/cpu-window.png" 2> /dev/null || fail "no screenshot"
-# White text on the dark window: some pixels of the meter are bright.
-bright=$(convert "$shots/cpu-window.png" -colorspace Gray -threshold 60% -format "%[fx:mean*w*h]" info:)
+[ -n "$main" ] || fail "the other window is not the main window with its 500x500 editor"
+# Both open centred, and the main window, shown last, lies over the meter: bring the meter up.
+wmctrl -i -a "$small" || fail "wmctrl cannot raise the CPU meter window"
+# White text on the dark window: some pixels of the meter are bright once it has been drawn.
+for _ in $(seq 100); do
+    sleep 0.3
+    import -window "$small" "$shots/cpu-window.png" 2> /dev/null || fail "no screenshot"
+    bright=$(convert "$shots/cpu-window.png" -colorspace Gray -threshold 60% -format "%[fx:mean*w*h]" info:)
+    [ "${bright%.*}" -gt 50 ] && break
+done
 [ "${bright%.*}" -gt 50 ] || fail "the CPU meter window shows no text"
 screenshot cpu-window-desktop
 
