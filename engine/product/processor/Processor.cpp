@@ -342,8 +342,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     }
     noteLimiter.process (segmentInput);
 
-    const auto q = params->quantize.parameter->getIndex();
-    entry.live->quantize.store (q >= 0 && q < (int) Params::quantizeBeats.size() ? Params::quantizeBeats[(size_t) q] : 1.0);
+    entry.live->quantize.store (Params::quantizeBeatsOf (params->quantize.parameter->getIndex()));
 
     chord.range = { low, juce::jmax (low, high) };
 
