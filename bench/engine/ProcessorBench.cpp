@@ -17,7 +17,24 @@ constexpr double blockSeconds = blockSize / sampleRate;
 
 using Kesh::Audio::Plugins::VelorinArp::Processor;
 
-std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type)
+// A host transport at 120 BPM that reports its position in every block, as the lilv bench's host does.
+struct HostClock : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (true);
+        info.setTimeInSamples (sample);
+        info.setPpqPosition ((double) sample * 120.0 / (sampleRate * 60.0));
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+
+    juce::int64 sample = 0;
+};
+
+std::unique_ptr<Processor> makeBareProcessor (juce::AudioProcessor::WrapperType type)
 {
     // The state's timers and the garbage collector need JUCE's message machinery. Never shut down:
     // the program's exit would otherwise race JUCE's shutdown against other static objects.
@@ -27,7 +44,12 @@ std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type
     juce::AudioProcessor::setTypeOfNextNewPlugin (type);
     auto processor = std::make_unique<Processor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
 
+std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type)
+{
+    auto processor = makeBareProcessor (type);
     auto& state = processor->getStateRef();
     for (auto& pattern : state.livePatterns.patterns)
     {
@@ -89,4 +111,36 @@ void BM_ProcessorBlockWithSynthesiser (benchmark::State& state)
     runBlocks (state, juce::AudioProcessor::wrapperType_Undefined);
 }
 BENCHMARK (BM_ProcessorBlockWithSynthesiser);
+
+// The plug-in edition as the lilv bench plays it: the default patterns, a C-major chord held from
+// the first block, the host's position in every block. Block sizes 64 and 512.
+void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
+{
+    const auto frames = (int) state.range (0);
+    auto processor = makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
+    HostClock host;
+    processor->setPlayHead (&host);
+    processor->prepareToPlay (sampleRate, frames);
+    juce::AudioBuffer<float> audio (2, frames);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+
+    for (auto note : { 60, 64, 67 })
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    processor->processBlock (audio, midi);
+    host.sample += frames;
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor->processBlock (audio, midi);
+        host.sample += frames;
+        benchmark::DoNotOptimize (midi.getNumEvents());
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        state.counters["budgetPercent"] = 100.0 * elapsed.count() / ((double) state.iterations() * frames / sampleRate);
+}
+BENCHMARK (BM_ProcessorBlockDefaultPattern)->Arg (64)->Arg (512);
 } // namespace

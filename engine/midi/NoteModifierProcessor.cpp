@@ -30,6 +30,9 @@ void NoteModifierProcessor::releaseNote (int inputNote, int position)
 
 void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
 {
+    if (buffer.isEmpty() && ! mappingChanged)
+        return;
+
     output.clear();
 
     if (mappingChanged)

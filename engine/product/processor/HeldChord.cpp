@@ -34,8 +34,11 @@ int HeldChord::noteForRow (const std::vector<int>& sortedChord, int row, NoteRan
     const auto i = row - 64;
     const auto o = (int) std::floor ((double) i / (double) c);
     const auto j = i - o * c;
-    auto note = sortedChord[(size_t) j] + 12 * o;
+    return fold (sortedChord[(size_t) j] + 12 * o, noteRange);
+}
 
+int HeldChord::fold (int note, NoteRange noteRange) noexcept
+{
     const auto lo = noteRange.low;
     const auto hi = noteRange.high;
     if (hi - lo >= 12)
@@ -58,12 +61,21 @@ void HeldChord::rebuild() noexcept
     sortedChord.assign (heldNotes.begin(), heldNotes.end());
     std::sort (sortedChord.begin(), sortedChord.end());
 
-    for (int r = 0; r < (int) rows.size(); ++r)
+    // noteForRow for every row, walking the chord instead of dividing: row r plays chord note j of
+    // octave o, with r - 64 = o x c + j.
+    const auto c = (int) sortedChord.size();
+    auto o = c > 0 ? -((64 + c - 1) / c) : 0;
+    auto j = -64 - o * c;
+    for (auto& row : rows)
     {
-        auto& row = rows[(size_t) r];
-        const auto note = noteForRow (sortedChord, r, range);
+        const auto note = c > 0 ? fold (sortedChord[(size_t) j] + 12 * o, range) : -1;
         row.count = note >= 0 ? 1 : 0;
         row.notes[0] = note >= 0 ? note : 0;
+        if (++j == c)
+        {
+            j = 0;
+            ++o;
+        }
     }
 }
 
@@ -74,7 +86,11 @@ void HeldChord::publish (GUIMapping& mapping) const noexcept
     {
         const auto count = std::clamp (rows[r].count, 0, ChordRow::maxNotes);
         entry.rows[r].count = count;
-        std::copy (rows[r].notes, rows[r].notes + count, entry.rows[r].notes);
+        // A rebuilt row holds one note at most.
+        if (count == 1)
+            entry.rows[r].notes[0] = rows[r].notes[0];
+        else
+            std::copy (rows[r].notes, rows[r].notes + count, entry.rows[r].notes);
     }
     entry.range = range;
     // The entry's chord has room for every note: this assignment never allocates.

@@ -31,6 +31,8 @@ public:
     // at least an octave a note is raised by whole octaves to reach `low` and then lowered to be no
     // higher than high - 1; a narrower range clamps it to [low, high].
     static int noteForRow (const std::vector<int>& sortedChord, int row, NoteRange range) noexcept;
+    // The fold of noteForRow alone, for a note before folding.
+    static int fold (int note, NoteRange range) noexcept;
 
     // Hands the rows, the range and the chord of the last rebuild to the editor's ring.
     void publish (GUIMapping& mapping) const noexcept;
