@@ -50,6 +50,16 @@ public:
 
     float getNextSample() noexcept;
 
+    // Whether the next samples all stay at the sustain level until a note event or a parameter
+    // change: the sustain stage while the note is held (and the stage does not end by itself).
+    bool isSustaining() const noexcept { return state == sustainState && noteHeld && ! holdOnly; }
+    // While sustaining: what n calls of getNextSample would do (each returns `sustain`).
+    void skipSustain(int numSamples) noexcept
+    {
+        holdCounter += numSamples;
+        level = sustain;
+    }
+
     bool isIdle() const noexcept { return state == idle; }
     State getState() const noexcept { return (State) state; }
     float getLevel() const noexcept { return level; }

@@ -105,7 +105,6 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
     {
         auto& copy = copies[(size_t) u];
         const auto& setting = settings[(size_t) u];
-        view.clear();
 
         const auto step = (double) setting.frequency * copy.phaseScale;
         auto* phases = copy.phaseList.data();
@@ -116,6 +115,7 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
         }
         copy.lastPhase = phases[numSamples - 1];
 
+        // Writes every sample of the view: nothing to clear first.
         readTable(*table, phases, view, numSamples);
 
         copy.pan.setTarget(setting.pan);

@@ -111,6 +111,7 @@ void SampleList::loadTables()
         const auto level = normalisingLevel(table);
         if (level > 0.0f)
             table.applyGain(1.0f - level);
+        table.makeInterleavedCopy();
     }
 
     // The tables are never written again: readers on any thread may use them from here on.

@@ -3,12 +3,187 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace Kesh::Audio::WavetableSynth
 {
 namespace
 {
 constexpr int maxChannels = 8;
+
+// The Catmull-Rom polynomial, term by term in the order readCubic has always summed it, so that
+// every path below gives the same float for the same four points.
+inline float cubic(float p0, float p1, float p2, float p3, float t) noexcept
+{
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                   + (p3 - p0 + 3.0f * (p1 - p2)) * t * t * t);
 }
+
+#if defined(__SSE2__)
+// cubic() in four lanes at once, with the same operations in the same order in each lane.
+inline __m128 cubic(__m128 p0, __m128 p1, __m128 p2, __m128 p3, __m128 t) noexcept
+{
+    const auto two = _mm_set1_ps(2.0f);
+    const auto linear = _mm_add_ps(_mm_mul_ps(two, p1), _mm_mul_ps(_mm_sub_ps(p2, p0), t));
+    const auto squareTerm = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(two, p0), _mm_mul_ps(_mm_set1_ps(5.0f), p1)),
+                                                  _mm_mul_ps(_mm_set1_ps(4.0f), p2)),
+                                       p3);
+    const auto cubeTerm = _mm_add_ps(_mm_sub_ps(p3, p0), _mm_mul_ps(_mm_set1_ps(3.0f), _mm_sub_ps(p1, p2)));
+    const auto sum = _mm_add_ps(_mm_add_ps(linear, _mm_mul_ps(_mm_mul_ps(squareTerm, t), t)),
+                                _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(cubeTerm, t), t), t));
+    return _mm_mul_ps(_mm_set1_ps(0.5f), sum);
+}
+
+// Where two successive samples read, as placeOf works it out for each: the table indices, the
+// fractions (in the two low lanes) and whether both lie below phase 1 and away from the table's
+// ends, where a sample's four points lie side by side.
+struct TwoPlaces
+{
+    int i0, i1;
+    __m128 fraction;
+    bool inside;
+};
+
+inline TwoPlaces placeTwo(const double* phases, int last) noexcept
+{
+    const auto phase = _mm_loadu_pd(phases);
+    const auto pos = _mm_mul_pd(phase, _mm_set1_pd((double) last));
+    const auto index = _mm_cvttpd_epi32(pos);
+    const auto i0 = _mm_cvtsi128_si32(index);
+    const auto i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+    const auto interior = [last](int i) { return (unsigned) (i - 1) <= (unsigned) (last - 3); };
+    return { i0, i1, _mm_cvtpd_ps(_mm_sub_pd(pos, _mm_cvtepi32_pd(index))),
+             _mm_movemask_pd(_mm_cmplt_pd(phase, _mm_set1_pd(1.0))) == 3 && interior(i0) && interior(i1) };
+}
+#endif
+
+// Where sample k reads: the table index i (the truncated position) and the fraction t, as readCubic
+// computes them for a phase below 1.
+struct Place
+{
+    int i;
+    float t;
+};
+
+inline Place placeOf(double phase, int last) noexcept
+{
+    const auto pos = phase * (double) last;
+    const auto i = std::max(0, (int) pos);
+    return { i, (float) (pos - (double) i) }; // pos is never negative here: its floor is i
+}
+
+// One sample read as readTable reads it, from a table whose samples lie `stride` floats apart.
+inline float readOne(const float* table, int stride, int last, double phase) noexcept
+{
+    if (phase >= 1.0)
+        return phase <= 1.5 ? table[stride * last] : 0.0f;
+    const auto [i, t] = placeOf(phase, last);
+    const auto i0 = std::max(i, 1) - 1;
+    const auto i2 = std::min(i + 1, last);
+    const auto i3 = std::min(i + 2, last);
+    return cubic(table[stride * i0], table[stride * i], table[stride * i2], table[stride * i3], t);
+}
+
+// How far ahead the stereo read asks for the memory of the samples it will need: the phase list
+// says where they lie, and a table read lands on a new cache line for nearly every sample.
+constexpr int prefetchDistance = 12;
+
+void readStereo(const float* table, int length, const double* phases, float* left, float* right, int numSamples) noexcept
+{
+    const auto last = length - 1;
+    int k = 0;
+
+#if defined(__SSE2__)
+    const auto lastD = _mm_set1_pd((double) last);
+
+    // Two samples at a time, both channels of each in one register: [L k, R k, L k+1, R k+1]. Each
+    // lane computes exactly what cubic() computes. (A table of fewer than four samples has no
+    // inside.)
+    for (; last >= 3 && k + 1 < numSamples; k += 2)
+    {
+        if (k + prefetchDistance + 1 < numSamples)
+        {
+            const auto ahead = _mm_mul_pd(_mm_loadu_pd(phases + k + prefetchDistance), lastD);
+            const auto aheadIndex = _mm_cvttpd_epi32(_mm_min_pd(ahead, lastD));
+            const auto a0 = std::max(_mm_cvtsi128_si32(aheadIndex) - 1, 0);
+            const auto a1 = std::max(_mm_cvtsi128_si32(_mm_shuffle_epi32(aheadIndex, 1)) - 1, 0);
+            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a0), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a0 + 7), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a1), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a1 + 7), _MM_HINT_T0);
+        }
+
+        const auto places = placeTwo(phases + k, last);
+        if (! places.inside)
+        {
+            for (int s = k; s < k + 2; ++s)
+            {
+                left[s] = readOne(table, 2, last, phases[s]);
+                right[s] = readOne(table + 1, 2, last, phases[s]);
+            }
+            continue;
+        }
+
+        const auto t = _mm_unpacklo_ps(places.fraction, places.fraction);
+        const auto* s0 = table + 2 * (places.i0 - 1);
+        const auto* s1 = table + 2 * (places.i1 - 1);
+        const auto a0 = _mm_loadu_ps(s0), b0 = _mm_loadu_ps(s0 + 4);
+        const auto a1 = _mm_loadu_ps(s1), b1 = _mm_loadu_ps(s1 + 4);
+        const auto p0 = _mm_movelh_ps(a0, a1);
+        const auto p1 = _mm_movehl_ps(a1, a0);
+        const auto p2 = _mm_movelh_ps(b0, b1);
+        const auto p3 = _mm_movehl_ps(b1, b0);
+
+        const auto result = cubic(p0, p1, p2, p3, t);
+
+        _mm_storel_pi(reinterpret_cast<__m64*>(left + k), _mm_shuffle_ps(result, result, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(right + k), _mm_shuffle_ps(result, result, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+#endif
+
+    for (; k < numSamples; ++k)
+    {
+        left[k] = readOne(table, 2, last, phases[k]);
+        right[k] = readOne(table + 1, 2, last, phases[k]);
+    }
+}
+
+void readMono(const float* table, int length, const double* phases, float* out, int numSamples) noexcept
+{
+    const auto last = length - 1;
+    int k = 0;
+
+#if defined(__SSE2__)
+    // Four samples at a time; the four points of each sample are adjacent, so one load each and a
+    // transpose give the points of all four.
+    for (; last >= 3 && k + 3 < numSamples; k += 4)
+    {
+        const auto a = placeTwo(phases + k, last);
+        const auto b = placeTwo(phases + k + 2, last);
+        if (! a.inside || ! b.inside)
+        {
+            for (int s = k; s < k + 4; ++s)
+                out[s] = readOne(table, 1, last, phases[s]);
+            continue;
+        }
+
+        const auto t = _mm_movelh_ps(a.fraction, b.fraction);
+        auto p0 = _mm_loadu_ps(table + a.i0 - 1);
+        auto p1 = _mm_loadu_ps(table + a.i1 - 1);
+        auto p2 = _mm_loadu_ps(table + b.i0 - 1);
+        auto p3 = _mm_loadu_ps(table + b.i1 - 1);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+
+        _mm_storeu_ps(out + k, cubic(p0, p1, p2, p3, t));
+    }
+#endif
+
+    for (; k < numSamples; ++k)
+        out[k] = readOne(table, 1, last, phases[k]);
+}
+} // namespace
 
 float readCubic(const float* table, int length, double phase) noexcept
 {
@@ -26,8 +201,7 @@ float readCubic(const float* table, int length, double phase) noexcept
     const auto p2 = table[std::min(i + 1, length - 1)];
     const auto p3 = table[std::min(i + 2, length - 1)];
 
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                   + (p3 - p0 + 3.0f * (p1 - p2)) * t * t * t);
+    return cubic(p0, p1, p2, p3, t);
 }
 
 void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept
@@ -68,9 +242,7 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
             continue;
         }
 
-        const auto pos = phase * (double) last;
-        const auto i = std::max(0, (int) pos);
-        const auto t = (float) (pos - (double) i); // pos is never negative: its floor is i
+        const auto [i, t] = placeOf(phase, last);
         const auto i0 = std::max(i, 1) - 1;
         const auto i2 = std::min(i + 1, last);
         const auto i3 = std::min(i + 2, last);
@@ -78,12 +250,7 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
         for (int c = 0; c < numChannels; ++c)
         {
             const auto* source = sources[c];
-            const auto p0 = source[i0];
-            const auto p1 = source[i];
-            const auto p2 = source[i2];
-            const auto p3 = source[i3];
-            outs[c][k] = 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                                 + (p3 - p0 + 3.0f * (p1 - p2)) * t * t * t);
+            outs[c][k] = cubic(source[i0], source[i], source[i2], source[i3], t);
         }
     }
 
@@ -95,5 +262,32 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
         for (int k = 0; k < numSamples; ++k)
             out[k] = readCubic(source, length, phases[k]);
     }
+}
+
+void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept
+{
+    numSamples = std::min(numSamples, dest.getNumSamples());
+    const auto length = table.getNumSamples();
+
+    if (numSamples > 0 && length > 0)
+    {
+        if (const auto* interleaved = table.getInterleaved(); interleaved != nullptr && dest.getNumChannels() == 2)
+        {
+            readStereo(interleaved, length, phases, dest.getWritePointer(0), dest.getWritePointer(1), numSamples);
+            return;
+        }
+
+        if (table.getNumChannels() == 1 && dest.getNumChannels() >= 1)
+        {
+            // Every channel reads the one table channel: read it once.
+            auto* first = dest.getWritePointer(0);
+            readMono(table.getReadPointer(0), length, phases, first, numSamples);
+            for (int c = 1; c < dest.getNumChannels(); ++c)
+                juce::FloatVectorOperations::copy(dest.getWritePointer(c), first, numSamples);
+            return;
+        }
+    }
+
+    readTable(static_cast<const juce::AudioBuffer<float>&>(table), phases, dest, numSamples);
 }
 } // namespace Kesh::Audio::WavetableSynth

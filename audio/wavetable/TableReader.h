@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/wavetable/SubTable.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -25,4 +27,8 @@ inline double advancePhase(double phase, double step) noexcept
 // values as readCubic, sample by sample). A table
 // without channels or samples leaves dest cleared. Audio thread: no allocation.
 void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
+
+// The same values from a wavetable, faster: a stereo destination reads the table's interleaved
+// copy when it has one, and a one-channel table is read once for all channels. Audio thread.
+void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
 } // namespace Kesh::Audio::WavetableSynth

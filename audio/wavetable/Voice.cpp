@@ -136,7 +136,6 @@ void Voice::renderPiece(juce::AudioBuffer<float>& out) noexcept
 
     if (params->sub != nullptr)
     {
-        scratchView.clear();
         renderSub(scratchView, numSamples);
         for (int c = 0; c < numChannels; ++c)
             out.addFrom(c, 0, scratchView, c, 0, numSamples);
@@ -153,8 +152,12 @@ void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noe
     const auto* sine = SubTable::getInstanceIfBuilt();
     numSamples = std::min(numSamples, (int) subPhase.phaseList.size());
 
+    // The table read below fills the scratch view; without it the view must add nothing.
     if (sine == nullptr || numSamples <= 0)
+    {
+        scratchView.clear();
         return;
+    }
 
     const auto octaves = params->sub->subOctave.parameter->get();
     const auto step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
@@ -196,6 +199,12 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
     // unfiltered.
     const auto numChannels = std::min(out.getNumChannels(), (int) filterChannels);
 
+    if (numChannels == 2 && stages == 2 && mode == lowPass)
+    {
+        filterStereo(out.getWritePointer(0), out.getWritePointer(1), numSamples);
+        return;
+    }
+
     for (int c = 0; c < numChannels; ++c)
     {
         auto* samples = out.getWritePointer(c);
@@ -221,6 +230,37 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
             filterState[c][j][1] = s2;
         }
     }
+}
+
+void Voice::filterStereo(float* left, float* right, int numSamples) noexcept
+{
+    // The same four recursions as the stage-by-stage loop above, sample by sample: each stage and
+    // channel waits only on itself, so the four run side by side instead of one after another.
+    const auto k = r2 + g;
+    auto step = [this, k](float x, float& s1, float& s2) noexcept {
+        const auto hp = h * (x - k * s1 - s2);
+        const auto bp = g * hp + s1;
+        const auto lp = g * bp + s2;
+        s1 = g * hp + bp;
+        s2 = g * bp + lp;
+        return lp;
+    };
+
+    auto l1 = filterState[0][0][0], l2 = filterState[0][0][1], m1 = filterState[0][1][0], m2 = filterState[0][1][1];
+    auto r1 = filterState[1][0][0], rr2 = filterState[1][0][1], q1 = filterState[1][1][0], q2 = filterState[1][1][1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = step(step(left[i], l1, l2), m1, m2);
+        right[i] = step(step(right[i], r1, rr2), q1, q2);
+    }
+    filterState[0][0][0] = l1;
+    filterState[0][0][1] = l2;
+    filterState[0][1][0] = m1;
+    filterState[0][1][1] = m2;
+    filterState[1][0][0] = r1;
+    filterState[1][0][1] = rr2;
+    filterState[1][1][0] = q1;
+    filterState[1][1][1] = q2;
 }
 
 void Voice::computeCoefficients() noexcept

@@ -70,6 +70,7 @@ private:
     void renderPiece(juce::AudioBuffer<float>& out) noexcept;
     void renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noexcept;
     void filter(juce::AudioBuffer<float>& out) noexcept;
+    void filterStereo(float* left, float* right, int numSamples) noexcept;
     void computeCoefficients() noexcept;
     void resetFilter() noexcept;
 
