@@ -62,6 +62,9 @@ public:
     const Copy& getCopy(int index) const noexcept { return copies[(size_t) index]; }
 
 private:
+    // The phase lists of the first numCopies copies for the next numSamples samples.
+    void fillPhaseLists(const std::array<CopySetting, maxCopies>& settings, int numCopies, int numSamples) noexcept;
+
     juce::AudioBuffer<float> buffer;
     std::array<Copy, maxCopies> copies;
 };

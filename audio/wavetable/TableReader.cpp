@@ -7,6 +7,14 @@
  #include <emmintrin.h>
 #endif
 
+// Machines with AVX2 read four samples at a time; the build itself assumes no more than SSE2.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #define KESH_TABLE_AVX2 1
+ #include <immintrin.h>
+#else
+ #define KESH_TABLE_AVX2 0
+#endif
+
 namespace Kesh::Audio::WavetableSynth
 {
 namespace
@@ -86,43 +94,99 @@ inline float readOne(const float* table, int stride, int last, double phase) noe
     return cubic(table[stride * i0], table[stride * i], table[stride * i2], table[stride * i3], t);
 }
 
-// How far ahead the stereo read asks for the memory of the samples it will need: the phase list
-// says where they lie, and a table read lands on a new cache line for nearly every sample.
-constexpr int prefetchDistance = 12;
+#if KESH_TABLE_AVX2
+bool hasAvx2() noexcept
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
 
-void readStereo(const float* table, int length, const double* phases, float* left, float* right, int numSamples) noexcept
+// cubic() in eight lanes.
+__attribute__((target("avx2"))) inline __m256 cubic(__m256 p0, __m256 p1, __m256 p2, __m256 p3, __m256 t) noexcept
+{
+    const auto two = _mm256_set1_ps(2.0f);
+    const auto linear = _mm256_add_ps(_mm256_mul_ps(two, p1), _mm256_mul_ps(_mm256_sub_ps(p2, p0), t));
+    const auto squareTerm = _mm256_sub_ps(
+        _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(two, p0), _mm256_mul_ps(_mm256_set1_ps(5.0f), p1)), _mm256_mul_ps(_mm256_set1_ps(4.0f), p2)),
+        p3);
+    const auto cubeTerm = _mm256_add_ps(_mm256_sub_ps(p3, p0), _mm256_mul_ps(_mm256_set1_ps(3.0f), _mm256_sub_ps(p1, p2)));
+    const auto sum = _mm256_add_ps(_mm256_add_ps(linear, _mm256_mul_ps(_mm256_mul_ps(squareTerm, t), t)),
+                                   _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(cubeTerm, t), t), t));
+    return _mm256_mul_ps(_mm256_set1_ps(0.5f), sum);
+}
+
+// The stereo read four samples at a time, [L k, R k, ... L k+3, R k+3] to sink.four; returns how
+// many samples it read (a group with a sample outside the plain inside goes to sink.one).
+template <typename Sink>
+__attribute__((target("avx2"))) int readStereoFour(const float* table, int last, const double* phases, int numSamples,
+                                                  const Sink& sink) noexcept
+{
+    const auto scale = _mm256_set1_pd((double) last);
+    const auto one = _mm256_set1_pd(1.0);
+    const auto firstInside = _mm_set1_epi32(1);
+    const auto insideRange = _mm_set1_epi32(last - 3);
+    int k = 0;
+    for (; k + 3 < numSamples; k += 4)
+    {
+        const auto phase = _mm256_loadu_pd(phases + k);
+        const auto pos = _mm256_mul_pd(phase, scale);
+        const auto index = _mm256_cvttpd_epi32(pos);
+        // Inside: 1 <= i <= last - 2, as one unsigned comparison of i - 1 with last - 3.
+        const auto offset = _mm_sub_epi32(index, firstInside);
+        const auto inside = _mm_cmpeq_epi32(_mm_max_epu32(offset, insideRange), insideRange);
+        if (_mm256_movemask_pd(_mm256_cmp_pd(phase, one, _CMP_LT_OQ)) != 15 || _mm_movemask_ps(_mm_castsi128_ps(inside)) != 15)
+        {
+            for (int s = k; s < k + 4; ++s)
+                sink.one(s, readOne(table, 2, last, phases[s]), readOne(table + 1, 2, last, phases[s]));
+            continue;
+        }
+
+        const auto fraction = _mm256_cvtpd_ps(_mm256_sub_pd(pos, _mm256_cvtepi32_pd(index)));
+        const auto t = _mm256_set_m128(_mm_unpackhi_ps(fraction, fraction), _mm_unpacklo_ps(fraction, fraction));
+
+        // Each sample's points are four (left, right) pairs side by side; a transpose of the pairs
+        // gives each point for all four samples.
+        const auto* pairs = reinterpret_cast<const double*>(table);
+        const auto g0 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 0) - 1);
+        const auto g1 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 1) - 1);
+        const auto g2 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 2) - 1);
+        const auto g3 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 3) - 1);
+        const auto low01 = _mm256_unpacklo_pd(g0, g1), high01 = _mm256_unpackhi_pd(g0, g1);
+        const auto low23 = _mm256_unpacklo_pd(g2, g3), high23 = _mm256_unpackhi_pd(g2, g3);
+        const auto p0 = _mm256_castpd_ps(_mm256_permute2f128_pd(low01, low23, 0x20));
+        const auto p1 = _mm256_castpd_ps(_mm256_permute2f128_pd(high01, high23, 0x20));
+        const auto p2 = _mm256_castpd_ps(_mm256_permute2f128_pd(low01, low23, 0x31));
+        const auto p3 = _mm256_castpd_ps(_mm256_permute2f128_pd(high01, high23, 0x31));
+        sink.four(k, cubic(p0, p1, p2, p3, t));
+    }
+    return k;
+}
+#endif
+
+// Reads an interleaved two-channel table sample by sample and hands each result to the sink: four
+// samples at a time where the machine can (sink.four), then two as [L k, R k, L k+1, R k+1]
+// (sink.two), or one (sink.one).
+template <typename Sink>
+void readStereo(const float* table, int length, const double* phases, int numSamples, Sink sink) noexcept
 {
     const auto last = length - 1;
     int k = 0;
 
-#if defined(__SSE2__)
-    const auto lastD = _mm_set1_pd((double) last);
+#if KESH_TABLE_AVX2
+    if (last >= 3 && hasAvx2())
+        k = readStereoFour(table, last, phases, numSamples, sink);
+#endif
 
-    // Two samples at a time, both channels of each in one register: [L k, R k, L k+1, R k+1]. Each
-    // lane computes exactly what cubic() computes. (A table of fewer than four samples has no
+#if defined(__SSE2__)
+    // Each lane computes exactly what cubic() computes. (A table of fewer than four samples has no
     // inside.)
     for (; last >= 3 && k + 1 < numSamples; k += 2)
     {
-        if (k + prefetchDistance + 1 < numSamples)
-        {
-            const auto ahead = _mm_mul_pd(_mm_loadu_pd(phases + k + prefetchDistance), lastD);
-            const auto aheadIndex = _mm_cvttpd_epi32(_mm_min_pd(ahead, lastD));
-            const auto a0 = std::max(_mm_cvtsi128_si32(aheadIndex) - 1, 0);
-            const auto a1 = std::max(_mm_cvtsi128_si32(_mm_shuffle_epi32(aheadIndex, 1)) - 1, 0);
-            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a0), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a0 + 7), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a1), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(table + 2 * a1 + 7), _MM_HINT_T0);
-        }
-
         const auto places = placeTwo(phases + k, last);
         if (! places.inside)
         {
             for (int s = k; s < k + 2; ++s)
-            {
-                left[s] = readOne(table, 2, last, phases[s]);
-                right[s] = readOne(table + 1, 2, last, phases[s]);
-            }
+                sink.one(s, readOne(table, 2, last, phases[s]), readOne(table + 1, 2, last, phases[s]));
             continue;
         }
 
@@ -131,24 +195,95 @@ void readStereo(const float* table, int length, const double* phases, float* lef
         const auto* s1 = table + 2 * (places.i1 - 1);
         const auto a0 = _mm_loadu_ps(s0), b0 = _mm_loadu_ps(s0 + 4);
         const auto a1 = _mm_loadu_ps(s1), b1 = _mm_loadu_ps(s1 + 4);
-        const auto p0 = _mm_movelh_ps(a0, a1);
-        const auto p1 = _mm_movehl_ps(a1, a0);
-        const auto p2 = _mm_movelh_ps(b0, b1);
-        const auto p3 = _mm_movehl_ps(b1, b0);
-
-        const auto result = cubic(p0, p1, p2, p3, t);
-
-        _mm_storel_pi(reinterpret_cast<__m64*>(left + k), _mm_shuffle_ps(result, result, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storel_pi(reinterpret_cast<__m64*>(right + k), _mm_shuffle_ps(result, result, _MM_SHUFFLE(3, 1, 3, 1)));
+        sink.two(k, cubic(_mm_movelh_ps(a0, a1), _mm_movehl_ps(a1, a0), _mm_movelh_ps(b0, b1), _mm_movehl_ps(b1, b0), t));
     }
 #endif
 
     for (; k < numSamples; ++k)
-    {
-        left[k] = readOne(table, 2, last, phases[k]);
-        right[k] = readOne(table + 1, 2, last, phases[k]);
-    }
+        sink.one(k, readOne(table, 2, last, phases[k]), readOne(table + 1, 2, last, phases[k]));
 }
+
+// Writes the two channels.
+struct StoreStereo
+{
+    float* left;
+    float* right;
+
+    void one(int k, float l, float r) const noexcept
+    {
+        left[k] = l;
+        right[k] = r;
+    }
+#if defined(__SSE2__)
+    void two(int k, __m128 v) const noexcept
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(left + k), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(right + k), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+#endif
+#if KESH_TABLE_AVX2
+    // [L k, R k, ... L k+3, R k+3] apart into the two channels.
+    __attribute__((target("avx2"))) static void split(__m256 v, __m128& l, __m128& r) noexcept
+    {
+        const auto low = _mm256_castps256_ps128(v), high = _mm256_extractf128_ps(v, 1);
+        l = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        r = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    __attribute__((target("avx2"))) void four(int k, __m256 v) const noexcept
+    {
+        __m128 l, r;
+        split(v, l, r);
+        _mm_storeu_ps(left + k, l);
+        _mm_storeu_ps(right + k, r);
+    }
+#endif
+};
+
+// Adds (value x channel gain) x gain to each channel, the products in the order a pan of the read
+// samples and a scaled add of them would form them.
+struct AddStereo
+{
+    AddStereo(float* l, float* r, float leftGainToUse, float rightGainToUse, float gainToUse) noexcept
+        : left(l), right(r), leftGain(leftGainToUse), rightGain(rightGainToUse), gain(gainToUse)
+#if defined(__SSE2__)
+          , channelGains(_mm_setr_ps(leftGain, rightGain, leftGain, rightGain)), gains(_mm_set1_ps(gain))
+#endif
+    {
+    }
+
+    void one(int k, float l, float r) const noexcept
+    {
+        left[k] += (l * leftGain) * gain;
+        right[k] += (r * rightGain) * gain;
+    }
+#if defined(__SSE2__)
+    void two(int k, __m128 v) const noexcept
+    {
+        const auto scaled = _mm_mul_ps(_mm_mul_ps(v, channelGains), gains);
+        const auto l = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(left + k));
+        const auto r = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(right + k));
+        StoreStereo { left, right }.two(k, _mm_add_ps(_mm_unpacklo_ps(l, r), scaled));
+    }
+#endif
+#if KESH_TABLE_AVX2
+    __attribute__((target("avx2"))) void four(int k, __m256 v) const noexcept
+    {
+        const auto channelGains8 = _mm256_setr_ps(leftGain, rightGain, leftGain, rightGain, leftGain, rightGain, leftGain, rightGain);
+        __m128 l, r;
+        StoreStereo::split(_mm256_mul_ps(_mm256_mul_ps(v, channelGains8), _mm256_set1_ps(gain)), l, r);
+        _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), l));
+        _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), r));
+    }
+#endif
+
+    float* const left;
+    float* const right;
+    const float leftGain, rightGain, gain;
+#if defined(__SSE2__)
+    const __m128 channelGains, gains;
+#endif
+};
 
 void readMono(const float* table, int length, const double* phases, float* out, int numSamples) noexcept
 {
@@ -273,7 +408,7 @@ void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<fl
     {
         if (const auto* interleaved = table.getInterleaved(); interleaved != nullptr && dest.getNumChannels() == 2)
         {
-            readStereo(interleaved, length, phases, dest.getWritePointer(0), dest.getWritePointer(1), numSamples);
+            readStereo(interleaved, length, phases, numSamples, StoreStereo { dest.getWritePointer(0), dest.getWritePointer(1) });
             return;
         }
 
@@ -289,5 +424,22 @@ void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<fl
     }
 
     readTable(static_cast<const juce::AudioBuffer<float>&>(table), phases, dest, numSamples);
+}
+
+bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples, float leftGain,
+                  float rightGain, float gain) noexcept
+{
+    const auto* interleaved = table.getInterleaved();
+    numSamples = std::min(numSamples, dest.getNumSamples());
+    if (interleaved == nullptr || dest.getNumChannels() != 2 || table.getNumSamples() <= 0)
+        return false;
+
+    if (numSamples > 0)
+    {
+        // The sink by value: its gains stay in registers while it writes through its pointers.
+        const AddStereo sink(dest.getWritePointer(0), dest.getWritePointer(1), leftGain, rightGain, gain);
+        readStereo(interleaved, table.getNumSamples(), phases, numSamples, sink);
+    }
+    return true;
 }
 } // namespace Kesh::Audio::WavetableSynth

@@ -31,4 +31,11 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
 // The same values from a wavetable, faster: a stereo destination reads the table's interleaved
 // copy when it has one, and a one-channel table is read once for all channels. Audio thread.
 void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
+
+// Adds the read of a two-channel table into a two-channel destination, channel c scaled first by
+// its own gain and then by `gain`: what reading it into a buffer, scaling the channels and adding
+// the buffer with `gain` would add, in one pass. False (nothing added) when the table has no
+// interleaved copy or the destination is not stereo. Audio thread.
+bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples, float leftGain,
+                  float rightGain, float gain) noexcept;
 } // namespace Kesh::Audio::WavetableSynth

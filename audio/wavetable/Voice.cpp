@@ -1,5 +1,6 @@
 #include "audio/wavetable/Voice.h"
 
+#include "audio/dsp/FloatTolerance.h"
 #include "audio/wavetable/Params.h"
 #include "audio/wavetable/SampleList.h"
 #include "audio/wavetable/SubTable.h"
@@ -7,6 +8,10 @@
 
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
 
 namespace Kesh::Audio::WavetableSynth
 {
@@ -135,29 +140,20 @@ void Voice::renderPiece(juce::AudioBuffer<float>& out) noexcept
     }
 
     if (params->sub != nullptr)
-    {
-        renderSub(scratchView, numSamples);
-        for (int c = 0; c < numChannels; ++c)
-            out.addFrom(c, 0, scratchView, c, 0, numSamples);
-    }
+        addSub(out, scratchView, numSamples, numChannels);
 
-    filter(out);
-
-    if (! juce::approximatelyEqual(velocityGain, 1.0f))
+    // The stereo filter scales its output by the velocity gain as it writes it.
+    if (! filter(out) && ! juce::approximatelyEqual(velocityGain, 1.0f))
         out.applyGain(velocityGain);
 }
 
-void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noexcept
+void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scratchView, int numSamples, int numChannels) noexcept
 {
     const auto* sine = SubTable::getInstanceIfBuilt();
     numSamples = std::min(numSamples, (int) subPhase.phaseList.size());
 
-    // The table read below fills the scratch view; without it the view must add nothing.
     if (sine == nullptr || numSamples <= 0)
-    {
-        scratchView.clear();
         return;
-    }
 
     const auto octaves = params->sub->subOctave.parameter->get();
     const auto step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
@@ -170,19 +166,43 @@ void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noe
     }
     subPhase.lastPhase = subPhase.phase;
 
+    subGain.setTarget(params->sub->subVolume.parameter->get() * 0.1f);
+
+    if (! subGain.isGliding())
+    {
+        // Every channel plays the same sine at one gain: read it once and add it scaled, as the
+        // gain ramp and the add would (a unit gain leaves the samples alone, a zero one adds none).
+        juce::AudioBuffer<float> first(scratchView.getArrayOfWritePointers(), 1, numSamples);
+        readTable(*sine, phases, first, numSamples);
+        const auto gain = subGain.getNextValue();
+        const auto* sub = first.getReadPointer(0);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            if (isWithinTolerance(gain, 1.0f))
+                juce::FloatVectorOperations::add(out.getWritePointer(c), sub, numSamples);
+            else if (! isWithinTolerance(gain, 0.0f))
+                juce::FloatVectorOperations::addWithMultiply(out.getWritePointer(c), sub, gain, numSamples);
+        }
+        return;
+    }
+
     readTable(*sine, phases, scratchView, numSamples);
-    subGain.process(scratchView, params->sub->subVolume.parameter->get() * 0.1f);
+    subGain.forEachSegment(numSamples, [&scratchView](int start, int length, float gain) {
+        GainRamp::applyGain(scratchView, start, length, gain);
+    });
+    for (int c = 0; c < numChannels; ++c)
+        out.addFrom(c, 0, scratchView, c, 0, numSamples);
 }
 
-void Voice::filter(juce::AudioBuffer<float>& out) noexcept
+bool Voice::filter(juce::AudioBuffer<float>& out) noexcept
 {
     const auto* filterParams = params->filter;
     if (filterParams == nullptr || ! filterParams->enable.parameter->get())
-        return;
+        return false;
 
     // The top of the cutoff's travel means "open": no filter at all.
     if (static_cast<const juce::AudioProcessorParameter&>(*filterParams->cutoff.parameter).getValue() >= 0.999f)
-        return;
+        return false;
 
     const auto cutoff = filterParams->cutoff.parameter->get() + filterParams->keyTracking.parameter->get() * frequency;
     const auto resonance = filterParams->resonance.parameter->get();
@@ -201,8 +221,8 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
 
     if (numChannels == 2 && stages == 2 && mode == lowPass)
     {
-        filterStereo(out.getWritePointer(0), out.getWritePointer(1), numSamples);
-        return;
+        filterStereo(out.getWritePointer(0), out.getWritePointer(1), numSamples, velocityGain);
+        return true;
     }
 
     for (int c = 0; c < numChannels; ++c)
@@ -230,37 +250,83 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
             filterState[c][j][1] = s2;
         }
     }
+    return false;
 }
 
-void Voice::filterStereo(float* left, float* right, int numSamples) noexcept
+void Voice::filterStereo(float* left, float* right, int numSamples, float outputGain) noexcept
 {
-    // The same four recursions as the stage-by-stage loop above, sample by sample: each stage and
-    // channel waits only on itself, so the four run side by side instead of one after another.
+    // The same four recursions as the stage-by-stage loop above, in four lanes: the first stage of
+    // both channels at sample i next to the second stage of both at sample i - 1, which waits only
+    // on the first stage's output of the sample before. Each lane does exactly the scalar steps.
     const auto k = r2 + g;
     auto step = [this, k](float x, float& s1, float& s2) noexcept {
         const auto hp = h * (x - k * s1 - s2);
-        const auto bp = g * hp + s1;
-        const auto lp = g * bp + s2;
-        s1 = g * hp + bp;
-        s2 = g * bp + lp;
+        const auto gh = g * hp;
+        const auto bp = gh + s1;
+        const auto gb = g * bp;
+        const auto lp = gb + s2;
+        s1 = gh + bp;
+        s2 = gb + lp;
         return lp;
     };
+    // Lanes: left first stage, right first stage, left second stage, right second stage.
+    alignas(16) float s1[4] = { filterState[0][0][0], filterState[1][0][0], filterState[0][1][0], filterState[1][1][0] };
+    alignas(16) float s2[4] = { filterState[0][0][1], filterState[1][0][1], filterState[0][1][1], filterState[1][1][1] };
+    const auto scaled = ! juce::approximatelyEqual(outputGain, 1.0f);
 
-    auto l1 = filterState[0][0][0], l2 = filterState[0][0][1], m1 = filterState[0][1][0], m2 = filterState[0][1][1];
-    auto r1 = filterState[1][0][0], rr2 = filterState[1][0][1], q1 = filterState[1][1][0], q2 = filterState[1][1][1];
-    for (int i = 0; i < numSamples; ++i)
+    if (numSamples > 0)
     {
-        left[i] = step(step(left[i], l1, l2), m1, m2);
-        right[i] = step(step(right[i], r1, rr2), q1, q2);
+        // The first stage of the first sample on its own, the loop takes both stages from there.
+        alignas(16) float stageOne[4] = { step(left[0], s1[0], s2[0]), step(right[0], s1[1], s2[1]), 0.0f, 0.0f };
+        int i = 1;
+#if defined(__SSE2__)
+        const auto vh = _mm_set1_ps(h), vg = _mm_set1_ps(g), vk = _mm_set1_ps(k), gain = _mm_set1_ps(outputGain);
+        auto v1 = _mm_load_ps(s1), v2 = _mm_load_ps(s2);
+        auto previous = _mm_load_ps(stageOne);
+        for (; i < numSamples; ++i)
+        {
+            const auto x = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(left + i), _mm_load_ss(right + i)), previous);
+            const auto hp = _mm_mul_ps(vh, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vk, v1)), v2));
+            const auto gh = _mm_mul_ps(vg, hp);
+            const auto bp = _mm_add_ps(gh, v1);
+            const auto gb = _mm_mul_ps(vg, bp);
+            const auto lp = _mm_add_ps(gb, v2);
+            v1 = _mm_add_ps(gh, bp);
+            v2 = _mm_add_ps(gb, lp);
+            previous = lp;
+            const auto out = scaled ? _mm_mul_ps(lp, gain) : lp;
+            _mm_store_ss(left + i - 1, _mm_movehl_ps(out, out));
+            _mm_store_ss(right + i - 1, _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+        _mm_store_ps(s1, v1);
+        _mm_store_ps(s2, v2);
+        _mm_store_ps(stageOne, previous);
+#endif
+        for (; i < numSamples; ++i)
+        {
+            const auto l = step(stageOne[0], s1[2], s2[2]);
+            const auto r = step(stageOne[1], s1[3], s2[3]);
+            stageOne[0] = step(left[i], s1[0], s2[0]);
+            stageOne[1] = step(right[i], s1[1], s2[1]);
+            left[i - 1] = scaled ? l * outputGain : l;
+            right[i - 1] = scaled ? r * outputGain : r;
+        }
+
+        // The second stage of the last sample.
+        const auto l = step(stageOne[0], s1[2], s2[2]);
+        const auto r = step(stageOne[1], s1[3], s2[3]);
+        left[numSamples - 1] = scaled ? l * outputGain : l;
+        right[numSamples - 1] = scaled ? r * outputGain : r;
     }
-    filterState[0][0][0] = l1;
-    filterState[0][0][1] = l2;
-    filterState[0][1][0] = m1;
-    filterState[0][1][1] = m2;
-    filterState[1][0][0] = r1;
-    filterState[1][0][1] = rr2;
-    filterState[1][1][0] = q1;
-    filterState[1][1][1] = q2;
+
+    filterState[0][0][0] = s1[0];
+    filterState[1][0][0] = s1[1];
+    filterState[0][1][0] = s1[2];
+    filterState[1][1][0] = s1[3];
+    filterState[0][0][1] = s2[0];
+    filterState[1][0][1] = s2[1];
+    filterState[0][1][1] = s2[2];
+    filterState[1][1][1] = s2[3];
 }
 
 void Voice::computeCoefficients() noexcept

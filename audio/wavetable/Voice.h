@@ -68,9 +68,11 @@ private:
 
     void updateFrequency() noexcept;
     void renderPiece(juce::AudioBuffer<float>& out) noexcept;
-    void renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noexcept;
-    void filter(juce::AudioBuffer<float>& out) noexcept;
-    void filterStereo(float* left, float* right, int numSamples) noexcept;
+    // Adds the sub-oscillator into the first numChannels channels of out (scratchView is room).
+    void addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scratchView, int numSamples, int numChannels) noexcept;
+    // Filters the piece when the filter is on; true when it also applied the velocity gain.
+    bool filter(juce::AudioBuffer<float>& out) noexcept;
+    void filterStereo(float* left, float* right, int numSamples, float outputGain) noexcept;
     void computeCoefficients() noexcept;
     void resetFilter() noexcept;
 
