@@ -96,6 +96,8 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
         auto* listA = copies[0].phaseList.data();
         auto* listB = copies[1].phaseList.data();
         auto a = copies[0].phase, b = copies[1].phase;
+        // Each phase waits only on its own last addition (the wrap is a branch, nearly never
+        // taken): the two chains overlap.
         for (int k = 0; k < numSamples; ++k)
         {
             listA[k] = a;
@@ -135,10 +137,19 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
     if (table == nullptr || numSamples <= 0)
         return;
 
-    const auto frequency = frequencyFor(voiceFrequency, params.octave.parameter->get(), params.tune.parameter->get());
-    const auto unison = juce::jlimit(1, maxCopies, params.unison->unison.parameter->get());
-    std::array<CopySetting, maxCopies> settings;
-    const auto numCopies = copiesFor(frequency, unison, params.unison->unisonSpread.parameter->get(), settings);
+    // The copies follow from five values that rarely change between blocks; the logarithms and
+    // powers they take are worked out again only when one does.
+    const CopyInputs inputs { voiceFrequency, params.octave.parameter->get(), params.tune.parameter->get(),
+                              juce::jlimit(1, maxCopies, params.unison->unison.parameter->get()),
+                              params.unison->unisonSpread.parameter->get() };
+    if (! (inputs == lastInputs))
+    {
+        lastInputs = inputs;
+        const auto frequency = frequencyFor(inputs.voiceFrequency, inputs.octave, inputs.semitones);
+        lastNumCopies = copiesFor(frequency, inputs.unison, inputs.spread, lastSettings);
+    }
+    const auto& settings = lastSettings;
+    const auto numCopies = lastNumCopies;
 
     const auto numChannels = std::min(buffer.getNumChannels(), dest.getNumChannels());
     juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);

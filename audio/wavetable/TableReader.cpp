@@ -115,33 +115,74 @@ __attribute__((target("avx2"))) inline __m256 cubic(__m256 p0, __m256 p1, __m256
     return _mm256_mul_ps(_mm256_set1_ps(0.5f), sum);
 }
 
+// Four samples' places on AVX2: the table indices, the fractions, and whether all four lie below
+// phase 1 and inside (1 <= i <= last - 2, one unsigned comparison of i - 1 with last - 3).
+struct FourPlaces
+{
+    __m128i index;
+    __m128 fraction;
+    bool inside;
+};
+
+__attribute__((target("avx2"))) inline FourPlaces placeFour(const double* phases, int last) noexcept
+{
+    const auto phase = _mm256_loadu_pd(phases);
+    const auto pos = _mm256_mul_pd(phase, _mm256_set1_pd((double) last));
+    const auto index = _mm256_cvttpd_epi32(pos);
+    const auto range = _mm_set1_epi32(last - 3);
+    const auto inside = _mm_cmpeq_epi32(_mm_max_epu32(_mm_sub_epi32(index, _mm_set1_epi32(1)), range), range);
+    return { index, _mm256_cvtpd_ps(_mm256_sub_pd(pos, _mm256_cvtepi32_pd(index))),
+             _mm256_movemask_pd(_mm256_cmp_pd(phase, _mm256_set1_pd(1.0), _CMP_LT_OQ)) == 15
+                 && _mm_movemask_ps(_mm_castsi128_ps(inside)) == 15 };
+}
+
+// The mono read eight samples at a time; returns how many samples it read.
+__attribute__((target("avx2"))) int readMonoEight(const float* table, int last, const double* phases, float* out, int numSamples) noexcept
+{
+    int k = 0;
+    for (; k + 7 < numSamples; k += 8)
+    {
+        const auto a = placeFour(phases + k, last);
+        const auto b = placeFour(phases + k + 4, last);
+        if (! a.inside || ! b.inside)
+        {
+            for (int s = k; s < k + 8; ++s)
+                out[s] = readOne(table, 1, last, phases[s]);
+            continue;
+        }
+
+        // A sample's four points are adjacent: one load each, and a transpose per four samples.
+        auto a0 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 0) - 1), a1 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 1) - 1);
+        auto a2 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 2) - 1), a3 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 3) - 1);
+        auto b0 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 0) - 1), b1 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 1) - 1);
+        auto b2 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 2) - 1), b3 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 3) - 1);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        _mm256_storeu_ps(out + k, cubic(_mm256_set_m128(b0, a0), _mm256_set_m128(b1, a1), _mm256_set_m128(b2, a2),
+                                        _mm256_set_m128(b3, a3), _mm256_set_m128(b.fraction, a.fraction)));
+    }
+    return k;
+}
+
 // The stereo read four samples at a time, [L k, R k, ... L k+3, R k+3] to sink.four; returns how
 // many samples it read (a group with a sample outside the plain inside goes to sink.one).
 template <typename Sink>
 __attribute__((target("avx2"))) int readStereoFour(const float* table, int last, const double* phases, int numSamples,
                                                   const Sink& sink) noexcept
 {
-    const auto scale = _mm256_set1_pd((double) last);
-    const auto one = _mm256_set1_pd(1.0);
-    const auto firstInside = _mm_set1_epi32(1);
-    const auto insideRange = _mm_set1_epi32(last - 3);
     int k = 0;
     for (; k + 3 < numSamples; k += 4)
     {
-        const auto phase = _mm256_loadu_pd(phases + k);
-        const auto pos = _mm256_mul_pd(phase, scale);
-        const auto index = _mm256_cvttpd_epi32(pos);
-        // Inside: 1 <= i <= last - 2, as one unsigned comparison of i - 1 with last - 3.
-        const auto offset = _mm_sub_epi32(index, firstInside);
-        const auto inside = _mm_cmpeq_epi32(_mm_max_epu32(offset, insideRange), insideRange);
-        if (_mm256_movemask_pd(_mm256_cmp_pd(phase, one, _CMP_LT_OQ)) != 15 || _mm_movemask_ps(_mm_castsi128_ps(inside)) != 15)
+        const auto places = placeFour(phases + k, last);
+        if (! places.inside)
         {
             for (int s = k; s < k + 4; ++s)
                 sink.one(s, readOne(table, 2, last, phases[s]), readOne(table + 1, 2, last, phases[s]));
             continue;
         }
 
-        const auto fraction = _mm256_cvtpd_ps(_mm256_sub_pd(pos, _mm256_cvtepi32_pd(index)));
+        const auto index = places.index;
+        const auto fraction = places.fraction;
         const auto t = _mm256_set_m128(_mm_unpackhi_ps(fraction, fraction), _mm_unpacklo_ps(fraction, fraction));
 
         // Each sample's points are four (left, right) pairs side by side; a transpose of the pairs
@@ -250,6 +291,12 @@ struct AddStereo
           , channelGains(_mm_setr_ps(leftGain, rightGain, leftGain, rightGain)), gains(_mm_set1_ps(gain))
 #endif
     {
+        for (int i = 0; i < 8; i += 2)
+        {
+            channelGains8[i] = leftGain;
+            channelGains8[i + 1] = rightGain;
+            gains8[i] = gains8[i + 1] = gain;
+        }
     }
 
     void one(int k, float l, float r) const noexcept
@@ -269,9 +316,8 @@ struct AddStereo
 #if KESH_TABLE_AVX2
     __attribute__((target("avx2"))) void four(int k, __m256 v) const noexcept
     {
-        const auto channelGains8 = _mm256_setr_ps(leftGain, rightGain, leftGain, rightGain, leftGain, rightGain, leftGain, rightGain);
         __m128 l, r;
-        StoreStereo::split(_mm256_mul_ps(_mm256_mul_ps(v, channelGains8), _mm256_set1_ps(gain)), l, r);
+        StoreStereo::split(_mm256_mul_ps(_mm256_mul_ps(v, _mm256_load_ps(channelGains8)), _mm256_load_ps(gains8)), l, r);
         _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), l));
         _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), r));
     }
@@ -283,12 +329,20 @@ struct AddStereo
 #if defined(__SSE2__)
     const __m128 channelGains, gains;
 #endif
+    // The same for eight lanes, as plain floats: a 256-bit member would need AVX everywhere.
+    alignas(32) float channelGains8[8];
+    alignas(32) float gains8[8];
 };
 
 void readMono(const float* table, int length, const double* phases, float* out, int numSamples) noexcept
 {
     const auto last = length - 1;
     int k = 0;
+
+#if KESH_TABLE_AVX2
+    if (last >= 3 && hasAvx2())
+        k = readMonoEight(table, last, phases, out, numSamples);
+#endif
 
 #if defined(__SSE2__)
     // Four samples at a time; the four points of each sample are adjacent, so one load each and a

@@ -69,7 +69,13 @@ void Voice::updateFrequency() noexcept
 {
     const auto& note = getCurrentNote();
     const auto tune = params != nullptr ? params->tune : 440.0f;
-    frequency = (float) frequencyOf(tune, note.initialNote, note.totalPitchbendInSemitones);
+    // Asked for every block; the power is taken again only when the note, its bend or the tune
+    // changed.
+    if (tune != pitch.tune || note.initialNote != pitch.note || note.totalPitchbendInSemitones != pitch.bend)
+    {
+        pitch = { tune, note.initialNote, note.totalPitchbendInSemitones };
+        frequency = (float) frequencyOf(tune, note.initialNote, note.totalPitchbendInSemitones);
+    }
 }
 
 void Voice::onNoteStarted()
@@ -156,7 +162,14 @@ void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scra
         return;
 
     const auto octaves = params->sub->subOctave.parameter->get();
-    const auto step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
+    if (frequency != subPhase.stepFrequency || octaves != subPhase.stepOctaves || subPhase.phaseScale != subPhase.stepScale)
+    {
+        subPhase.stepFrequency = frequency;
+        subPhase.stepOctaves = octaves;
+        subPhase.stepScale = subPhase.phaseScale;
+        subPhase.step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
+    }
+    const auto step = subPhase.step;
     auto* phases = subPhase.phaseList.data();
 
     for (int k = 0; k < numSamples; ++k)
@@ -283,9 +296,7 @@ void Voice::filterStereo(float* left, float* right, int numSamples, float output
         const auto vh = _mm_set1_ps(h), vg = _mm_set1_ps(g), vk = _mm_set1_ps(k), gain = _mm_set1_ps(outputGain);
         auto v1 = _mm_load_ps(s1), v2 = _mm_load_ps(s2);
         auto previous = _mm_load_ps(stageOne);
-        for (; i < numSamples; ++i)
-        {
-            const auto x = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(left + i), _mm_load_ss(right + i)), previous);
+        const auto advance = [&](__m128 x) noexcept {
             const auto hp = _mm_mul_ps(vh, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vk, v1)), v2));
             const auto gh = _mm_mul_ps(vg, hp);
             const auto bp = _mm_add_ps(gh, v1);
@@ -293,6 +304,25 @@ void Voice::filterStereo(float* left, float* right, int numSamples, float output
             const auto lp = _mm_add_ps(gb, v2);
             v1 = _mm_add_ps(gh, bp);
             v2 = _mm_add_ps(gb, lp);
+            return lp;
+        };
+        // Two samples a round: their inputs in one load per channel, the outputs of the samples
+        // before them in one store per channel.
+        for (; i + 1 < numSamples; i += 2)
+        {
+            const auto input = _mm_unpacklo_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(left + i)),
+                                               _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(right + i)));
+            const auto first = advance(_mm_movelh_ps(input, previous));
+            previous = advance(_mm_movelh_ps(_mm_movehl_ps(input, input), first));
+            auto out = _mm_movehl_ps(previous, first);
+            if (scaled)
+                out = _mm_mul_ps(out, gain);
+            _mm_storel_pi(reinterpret_cast<__m64*>(left + i - 1), _mm_shuffle_ps(out, out, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(right + i - 1), _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        for (; i < numSamples; ++i)
+        {
+            const auto lp = advance(_mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(left + i), _mm_load_ss(right + i)), previous));
             previous = lp;
             const auto out = scaled ? _mm_mul_ps(lp, gain) : lp;
             _mm_store_ss(left + i - 1, _mm_movehl_ps(out, out));

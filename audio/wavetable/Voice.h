@@ -64,6 +64,19 @@ private:
         double phaseScale = 1.0 / 44100.0;
         std::vector<double> phaseList;
         double lastPhase = 0.0;
+        // The step per sample and what it was worked out from.
+        double step = 0.0;
+        float stepFrequency = -1.0f;
+        int stepOctaves = 0;
+        double stepScale = 0.0;
+    };
+
+    // What the frequency was last worked out from.
+    struct Pitch
+    {
+        float tune = -1.0f;
+        int note = -1;
+        double bend = 0.0;
     };
 
     void updateFrequency() noexcept;
@@ -79,6 +92,7 @@ private:
     const VoiceSettings* params = nullptr;
     juce::AudioBuffer<float> scratch;
     float frequency = 0.0f;
+    Pitch pitch;
     float velocityGain = 1.0f;
     std::array<Oscillator, numOscillators> oscillators;
     GainRamp subGain { 0.1 };

@@ -13,7 +13,6 @@ namespace
 using namespace Kesh::Audio::WavetableSynth;
 
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 
 void setPlain(juce::RangedAudioParameter& parameter, float plain)
 {
@@ -21,11 +20,13 @@ void setPlain(juce::RangedAudioParameter& parameter, float plain)
 }
 
 // Cost of N sounding wavetable voices with two oscillators, each as a detuned unison pair, the
-// sub-oscillator and the filter on, per 512-sample stereo block at 48 kHz, as a share of the
-// block's real-time budget.
+// sub-oscillator and the filter on, per stereo block of 512 (or the second argument) samples at
+// 48 kHz, as a share of the block's real-time budget: the same share at both block sizes means
+// the same cost per sample.
 void WavetableVoices(benchmark::State& state)
 {
     const auto numVoices = (int) state.range(0);
+    const auto blockSize = state.range(1) > 0 ? (int) state.range(1) : 512;
     Params params;
     for (int i = 0; i < 2; ++i)
     {
@@ -101,5 +102,5 @@ void LoadAllWavetables(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(WavetableVoices)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WavetableVoices)->Args({ 16, 512 })->Args({ 64, 512 })->Args({ 16, 64 })->Args({ 64, 64 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadAllWavetables)->Unit(benchmark::kMillisecond)->Iterations(3);
