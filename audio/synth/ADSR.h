@@ -95,4 +95,64 @@ private:
     void startRelease(float fromLevel) noexcept;
     void becomeIdle() noexcept;
 };
+// Inline: the voices call it for every sample of every stage but the sustain.
+inline float ADSR::getNextSample() noexcept
+{
+    switch (state)
+    {
+        case attackState:
+            level += attackRate;
+
+            if (level >= 1.0f)
+            {
+                level = 1.0f;
+                state = decayRate > 0.0f ? decayState : sustainState;
+                return 1.0f;
+            }
+
+            return level;
+
+        case decayState:
+            level -= decayRate;
+
+            if (level <= sustain)
+            {
+                level = sustain;
+                state = sustainState;
+                return sustain;
+            }
+
+            return level;
+
+        case sustainState:
+            ++holdCounter;
+            level = sustain;
+
+            if ((noteHeld && ! holdOnly) || holdCounter < holdSamples)
+                return sustain;
+
+            noteHeld = false;
+
+            if (rateFrom((double) sustain, release) > 0.0f)
+            {
+                startRelease(sustain);
+                return sustain;
+            }
+
+            becomeIdle();
+            return 0.0f;
+
+        case releaseState:
+            level -= releaseRate;
+
+            if (level > 0.0f)
+                return level;
+
+            becomeIdle();
+            return 0.0f;
+
+        default:
+            return 0.0f;
+    }
+}
 } // namespace Kesh::Audio
