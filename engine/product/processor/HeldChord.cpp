@@ -9,6 +9,7 @@ namespace Kesh::Audio::Plugins::VelorinArp
 {
 HeldChord::HeldChord()
 {
+    rowNotes.fill (-1);
     heldNotes.reserve (128);
     // The chord holds each held note once, so 128 entries cover every case.
     sortedChord.reserve (128);
@@ -37,25 +38,6 @@ int HeldChord::noteForRow (const std::vector<int>& sortedChord, int row, NoteRan
     return fold (sortedChord[(size_t) j] + 12 * o, noteRange);
 }
 
-int HeldChord::fold (int note, NoteRange noteRange) noexcept
-{
-    const auto lo = noteRange.low;
-    const auto hi = noteRange.high;
-    if (hi - lo >= 12)
-    {
-        if (note < lo)
-            note += 12 * ((lo - note + 11) / 12);
-        if (note > hi - 1)
-            note -= 12 * ((note - (hi - 1) + 11) / 12);
-    }
-    else
-    {
-        note = std::clamp (note, lo, hi);
-    }
-
-    return note >= 0 && note <= 127 ? note : -1;
-}
-
 void HeldChord::rebuild() noexcept
 {
     sortedChord.assign (heldNotes.begin(), heldNotes.end());
@@ -66,11 +48,9 @@ void HeldChord::rebuild() noexcept
     const auto c = (int) sortedChord.size();
     auto o = c > 0 ? -((64 + c - 1) / c) : 0;
     auto j = -64 - o * c;
-    for (auto& row : rows)
+    for (auto& note : rowNotes)
     {
-        const auto note = c > 0 ? fold (sortedChord[(size_t) j] + 12 * o, range) : -1;
-        row.count = note >= 0 ? 1 : 0;
-        row.notes[0] = note >= 0 ? note : 0;
+        note = c > 0 ? fold (sortedChord[(size_t) j] + 12 * o, range) : -1;
         if (++j == c)
         {
             j = 0;
@@ -79,18 +59,24 @@ void HeldChord::rebuild() noexcept
     }
 }
 
+const ChordRows& HeldChord::getRows() const noexcept
+{
+    for (size_t r = 0; r < rowNotes.size(); ++r)
+    {
+        rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
+        rows[r].notes[0] = std::max (rowNotes[r], 0);
+    }
+    return rows;
+}
+
 void HeldChord::publish (GUIMapping& mapping) const noexcept
 {
     auto& entry = mapping.getWriteEntry();
-    for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t r = 0; r < rowNotes.size(); ++r)
     {
-        const auto count = std::clamp (rows[r].count, 0, ChordRow::maxNotes);
-        entry.rows[r].count = count;
-        // A rebuilt row holds one note at most.
-        if (count == 1)
-            entry.rows[r].notes[0] = rows[r].notes[0];
-        else
-            std::copy (rows[r].notes, rows[r].notes + count, entry.rows[r].notes);
+        entry.rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
+        if (rowNotes[r] >= 0)
+            entry.rows[r].notes[0] = rowNotes[r];
     }
     entry.range = range;
     // The entry's chord has room for every note: this assignment never allocates.

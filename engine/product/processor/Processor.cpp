@@ -434,7 +434,7 @@ void Processor::renderPattern (juce::MidiBuffer& output, int start, int length, 
             controller.request (requested, stretch.transport->isPlaying(), entry);
 
     controller.render (stretch, entry, stretchBuffer, currentIndexes);
-    rowMapper.map (controller.getRendered(), chord.getRows(), stretchBuffer);
+    rowMapper.map (controller.getRendered(), chord.getRowNotes(), stretchBuffer);
 
     Midi::addEventsWithOffset (output, stretchBuffer, start);
     stretchBuffer.clear();
