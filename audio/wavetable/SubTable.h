@@ -20,7 +20,7 @@ public:
     SubTable(int numChannels, int numSamples);
 
     // The sine table, sin(2 pi i / 200000) for every sample i; built on the first call (made by
-    // the voices' construction on the message thread) and deleted at shutdown. Any thread: later
+    // the first voice to be prepared, on the message thread) and deleted at shutdown. Any thread: later
     // calls only take the singleton's short creation flag.
     static const SubTable& getInstance();
 

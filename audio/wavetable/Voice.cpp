@@ -19,7 +19,6 @@ Voice::Voice()
 {
     envelope.setParameters(0.001f, 0.0f, 1.0f, 1.0f, 0.001f, false);
     envelope.recalculateRates();
-    SubTable::getInstance();
     computeCoefficients();
 }
 
@@ -46,7 +45,8 @@ void Voice::prepare(int numChannels, int blockSize, double sampleRate)
     blockSize = std::max(0, blockSize);
 
     // Loading is deferred to the first voice that may render: an edition that never prepares its
-    // synthesiser never reads or resamples a table.
+    // synthesiser never reads or resamples a table, nor builds the sine table (800 kB).
+    SubTable::getInstance();
     SampleList::getInstance().loadTables();
 
     subPhase.phaseList.assign((size_t) blockSize, 0.0);

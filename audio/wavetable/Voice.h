@@ -33,14 +33,14 @@ public:
         highPass = 2
     };
 
-    // Makes sure the sine table exists.
     Voice();
 
     // Audio thread (or before rendering): the settings this voice reads from; null plays silence.
     void setSettings(const VoiceSettings* settings) noexcept { params = settings; }
     const VoiceSettings* getSettings() const noexcept { return params; }
 
-    // Message thread, audio stopped. The first voice to be prepared loads the wavetables.
+    // Message thread, audio stopped. The first voice to be prepared builds the sine table and loads
+    // the wavetables.
     void prepare(int numChannels, int blockSize, double sampleRate) override;
     void onNoteStarted() override;
     void renderVoice(juce::AudioBuffer<float>& view) override;
