@@ -2,12 +2,14 @@
 // held notes and a dense pattern (32 pulses per bar on each of the eight chord rows).
 // "budgetPercent" is the time per block as a percentage of the block's real-time length
 // (1.33 ms): 0.5 means the block process takes 0.5 % of the time the block lasts.
-#include "engine/product/processor/Processor.h"
+#include "bench/engine/DensePattern.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -34,41 +36,11 @@ struct HostClock : juce::AudioPlayHead
     juce::int64 sample = 0;
 };
 
-std::unique_ptr<Processor> makeBareProcessor (juce::AudioProcessor::WrapperType type)
-{
-    // The state's timers and the garbage collector need JUCE's message machinery. Never shut down:
-    // the program's exit would otherwise race JUCE's shutdown against other static objects.
-    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juce);
-
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto processor = std::make_unique<Processor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
-
 std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type)
 {
-    auto processor = makeBareProcessor (type);
+    auto processor = Kesh::Bench::makeBareProcessor (type);
     auto& state = processor->getStateRef();
-    for (auto& pattern : state.livePatterns.patterns)
-    {
-        pattern->time.bars = { Kesh::Sequencer::Modifiers::Bar { 4, 4 } };
-        auto& pulses = pattern->sequencer.pulses;
-        pulses.clear();
-        for (int step = 0; step < 32; ++step)
-            for (int row = 64; row < 72; ++row)
-            {
-                Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> pulse;
-                pulse.time = { step / 32.0, 0.5 / 32.0 };
-                pulse.event.noteNum = row;
-                pulse.event.velocityMin = -0.1f;
-                pulse.event.velocityMax = 0.1f;
-                pulse.enabled = true;
-                pulses.add (pulse);
-            }
-    }
-    state.livePatterns.rebuildSlots();
+    Kesh::Bench::setDensePattern (state);
     state.livePatterns.live.transport.bpm.value.store (120.0f);
     processor->prepareToPlay (sampleRate, blockSize);
     return processor;
@@ -117,7 +89,7 @@ BENCHMARK (BM_ProcessorBlockWithSynthesiser);
 void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
 {
     const auto frames = (int) state.range (0);
-    auto processor = makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
+    auto processor = Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
     HostClock host;
     processor->setPlayHead (&host);
     processor->prepareToPlay (sampleRate, frames);
@@ -143,4 +115,79 @@ void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
         state.counters["budgetPercent"] = 100.0 * elapsed.count() / ((double) state.iterations() * frames / sampleRate);
 }
 BENCHMARK (BM_ProcessorBlockDefaultPattern)->Arg (64)->Arg (512);
+
+// The block in which a C-major chord arrives, with the default patterns and the host's position
+// in every block, at 64 samples: each round releases the chord, lets a block pass and times the
+// block that strikes it again (the time column is that block alone).
+void BM_ProcessorChordArrivalBlock (benchmark::State& state)
+{
+    constexpr int frames = 64;
+    auto processor = Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
+    HostClock host;
+    processor->setPlayHead (&host);
+    processor->prepareToPlay (sampleRate, frames);
+    juce::AudioBuffer<float> audio (2, frames);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    const auto block = [&] {
+        processor->processBlock (audio, midi);
+        host.sample += frames;
+    };
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        midi.clear();
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        block();
+        midi.clear();
+        block();
+        midi.clear();
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        state.ResumeTiming();
+        block();
+    }
+}
+BENCHMARK (BM_ProcessorChordArrivalBlock);
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream statm ("/proc/self/statm");
+    statm >> pages >> resident;
+    return (double) resident * (double) sysconf (_SC_PAGESIZE) / 1.0e6;
+}
+
+// Resident memory of this process with one product processor of an edition (0: the plug-in, 1: the
+// standalone program with its synthesiser) built, prepared at 48 kHz and 512 samples, and playing
+// a held chord through the default sound for a second. Run each edition in a process of its own
+// (--benchmark_filter=ResidentMemory/0 or /1): the wavetables stay loaded once a process has
+// loaded them.
+void ResidentMemory (benchmark::State& state)
+{
+    const auto standalone = state.range (0) != 0;
+    const auto before = residentMegabytes();
+    double after = before;
+    for (auto _ : state)
+    {
+        auto processor = Kesh::Bench::makeBareProcessor (standalone ? juce::AudioProcessor::wrapperType_Undefined
+                                                                     : juce::AudioProcessor::wrapperType_LV2);
+        processor->prepareToPlay (sampleRate, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (8192);
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        for (int b = 0; b < 94; ++b)
+        {
+            processor->processBlock (audio, midi);
+            midi.clear();
+        }
+        after = residentMegabytes();
+    }
+    state.counters["residentMegabytes"] = after;
+    state.counters["residentBeforeMegabytes"] = before;
+}
+BENCHMARK (ResidentMemory)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
