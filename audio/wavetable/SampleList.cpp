@@ -133,6 +133,14 @@ size_t SampleList::getTableBytes() const noexcept
     return bytes;
 }
 
+size_t SampleList::getInterleavedBytes() const noexcept
+{
+    size_t bytes = 0;
+    for (const auto& entry : entries)
+        bytes += entry.table.getInterleavedBytes();
+    return bytes;
+}
+
 float SampleList::normalisingLevel(const juce::AudioBuffer<float>& table) noexcept
 {
     const auto numSamples = table.getNumSamples();

@@ -2,11 +2,10 @@
 #include "audio/wavetable/SampleList.h"
 #include "audio/wavetable/Synth.h"
 #include "bench/audio/RealTimeShare.h"
+#include "bench/audio/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -71,33 +70,27 @@ void WavetableVoices(benchmark::State& state)
     state.counters["activeVoices"] = synth.getNumActiveVoices();
 }
 
-double residentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return (double) resident * (double) sysconf(_SC_PAGESIZE) / 1.0e6;
-}
-
 // What loading every factory table costs: the time of listing, reading, resampling to 1.92 MHz
 // and normalising all of them, the sample memory they take and the resident memory it adds.
 void LoadAllWavetables(benchmark::State& state)
 {
     double residentGrowth = 0.0;
-    double tableBytes = 0.0;
+    double tableBytes = 0.0, interleavedBytes = 0.0;
     const auto noUserFolder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-wavetables");
 
     for (auto _ : state)
     {
-        const auto before = residentMegabytes();
+        const auto before = Kesh::Bench::residentMegabytes();
         SampleList list(noUserFolder);
         list.loadTables();
-        residentGrowth = residentMegabytes() - before;
+        residentGrowth = Kesh::Bench::residentMegabytes() - before;
         tableBytes = (double) list.getTableBytes();
+        interleavedBytes = (double) list.getInterleavedBytes();
         benchmark::DoNotOptimize(list.getTable(0));
     }
 
     state.counters["tableMegabytes"] = tableBytes / 1.0e6;
+    state.counters["interleavedCopyMegabytes"] = interleavedBytes / 1.0e6;
     state.counters["residentGrowthMegabytes"] = residentGrowth;
 }
 } // namespace

@@ -2,14 +2,13 @@
 // held notes and a dense pattern (32 pulses per bar on each of the eight chord rows).
 // "budgetPercent" is the time per block as a percentage of the block's real-time length
 // (1.33 ms): 0.5 means the block process takes 0.5 % of the time the block lasts.
+#include "bench/audio/ResidentMemory.h"
 #include "bench/engine/DensePattern.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
@@ -34,6 +33,31 @@ struct HostClock : juce::AudioPlayHead
     }
 
     juce::int64 sample = 0;
+};
+
+// The plug-in edition with the default patterns, prepared for blocks of `frames` and driven by a
+// host clock that moves on with every block.
+struct HostedPlugIn
+{
+    explicit HostedPlugIn (int framesToUse)
+        : frames (framesToUse), processor (Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2)), audio (2, frames)
+    {
+        processor->setPlayHead (&host);
+        processor->prepareToPlay (sampleRate, frames);
+        midi.ensureSize (8192);
+    }
+
+    void block()
+    {
+        processor->processBlock (audio, midi);
+        host.sample += frames;
+    }
+
+    const int frames;
+    HostClock host;
+    std::unique_ptr<Processor> processor;
+    juce::AudioBuffer<float> audio;
+    juce::MidiBuffer midi;
 };
 
 std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type)
@@ -89,26 +113,17 @@ BENCHMARK (BM_ProcessorBlockWithSynthesiser);
 void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
 {
     const auto frames = (int) state.range (0);
-    auto processor = Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
-    HostClock host;
-    processor->setPlayHead (&host);
-    processor->prepareToPlay (sampleRate, frames);
-    juce::AudioBuffer<float> audio (2, frames);
-    juce::MidiBuffer midi;
-    midi.ensureSize (8192);
-
+    HostedPlugIn plugIn (frames);
     for (auto note : { 60, 64, 67 })
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-    processor->processBlock (audio, midi);
-    host.sample += frames;
+        plugIn.midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    plugIn.block();
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        midi.clear();
-        processor->processBlock (audio, midi);
-        host.sample += frames;
-        benchmark::DoNotOptimize (midi.getNumEvents());
+        plugIn.midi.clear();
+        plugIn.block();
+        benchmark::DoNotOptimize (plugIn.midi.getNumEvents());
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (state.iterations() > 0)
@@ -121,44 +136,25 @@ BENCHMARK (BM_ProcessorBlockDefaultPattern)->Arg (64)->Arg (512);
 // block that strikes it again (the time column is that block alone).
 void BM_ProcessorChordArrivalBlock (benchmark::State& state)
 {
-    constexpr int frames = 64;
-    auto processor = Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2);
-    HostClock host;
-    processor->setPlayHead (&host);
-    processor->prepareToPlay (sampleRate, frames);
-    juce::AudioBuffer<float> audio (2, frames);
-    juce::MidiBuffer midi;
-    midi.ensureSize (8192);
-    const auto block = [&] {
-        processor->processBlock (audio, midi);
-        host.sample += frames;
-    };
-
+    HostedPlugIn plugIn (64);
+    auto& midi = plugIn.midi;
     for (auto _ : state)
     {
         state.PauseTiming();
         midi.clear();
         for (auto note : { 60, 64, 67 })
             midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-        block();
+        plugIn.block();
         midi.clear();
-        block();
+        plugIn.block();
         midi.clear();
         for (auto note : { 60, 64, 67 })
             midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
         state.ResumeTiming();
-        block();
+        plugIn.block();
     }
 }
 BENCHMARK (BM_ProcessorChordArrivalBlock);
-double residentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream statm ("/proc/self/statm");
-    statm >> pages >> resident;
-    return (double) resident * (double) sysconf (_SC_PAGESIZE) / 1.0e6;
-}
-
 // Resident memory of this process with one product processor of an edition (0: the plug-in, 1: the
 // standalone program with its synthesiser) built, prepared at 48 kHz and 512 samples, and playing
 // a held chord through the default sound for a second. Run each edition in a process of its own
@@ -167,7 +163,7 @@ double residentMegabytes()
 void ResidentMemory (benchmark::State& state)
 {
     const auto standalone = state.range (0) != 0;
-    const auto before = residentMegabytes();
+    const auto before = Kesh::Bench::residentMegabytes();
     double after = before;
     for (auto _ : state)
     {
@@ -184,7 +180,7 @@ void ResidentMemory (benchmark::State& state)
             processor->processBlock (audio, midi);
             midi.clear();
         }
-        after = residentMegabytes();
+        after = Kesh::Bench::residentMegabytes();
     }
     state.counters["residentMegabytes"] = after;
     state.counters["residentBeforeMegabytes"] = before;
