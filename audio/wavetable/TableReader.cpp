@@ -1,6 +1,7 @@
 #include "audio/wavetable/TableReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -95,10 +96,13 @@ inline float readOne(const float* table, int stride, int last, double phase) noe
 }
 
 #if KESH_TABLE_AVX2
+// Asked once, when the library loads, so that the audio thread never meets a static's guard.
+const bool avx2Supported = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+std::atomic<bool> avx2Allowed { true };
+
 bool hasAvx2() noexcept
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
+    return avx2Supported && avx2Allowed.load(std::memory_order_relaxed);
 }
 
 // cubic() in eight lanes.
@@ -495,5 +499,13 @@ bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer
         readStereo(interleaved, table.getNumSamples(), phases, numSamples, sink);
     }
     return true;
+}
+void allowWideVectors(bool allowed) noexcept
+{
+#if KESH_TABLE_AVX2
+    avx2Allowed.store(allowed, std::memory_order_relaxed);
+#else
+    juce::ignoreUnused(allowed);
+#endif
 }
 } // namespace Kesh::Audio::WavetableSynth

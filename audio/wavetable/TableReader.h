@@ -32,6 +32,10 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
 // copy when it has one, and a one-channel table is read once for all channels. Audio thread.
 void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
 
+// Tests: whether the reads may use vectors wider than SSE2 where the machine has them (the
+// default), so that both kinds of reading can be compared. Not while audio is rendered.
+void allowWideVectors(bool allowed) noexcept;
+
 // Adds the read of a two-channel table into a two-channel destination, channel c scaled first by
 // its own gain and then by `gain`: what reading it into a buffer, scaling the channels and adding
 // the buffer with `gain` would add, in one pass. False (nothing added) when the table has no

@@ -3,6 +3,7 @@
 // so the difference may reach -100 dBFS and no more.
 //
 // KESH_WRITE_GOLDEN=1 writes the golden file from this build instead of comparing.
+#include "audio/wavetable/TableReader.h"
 #include "tests/audio/wavetable/WavetableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,11 +95,11 @@ juce::AudioBuffer<float> renderScenario()
 
 TEST(WavetableGoldenRendering, MatchesTheGoldenRenderingWithinMinus100dBFS)
 {
-    const auto rendered = renderScenario();
     const auto bytes = (size_t) (2 * goldenSamples) * sizeof(float);
 
     if (std::getenv("KESH_WRITE_GOLDEN") != nullptr)
     {
+        const auto rendered = renderScenario();
         juce::MemoryBlock data;
         for (int c = 0; c < 2; ++c)
             data.append(rendered.getReadPointer(c), (size_t) goldenSamples * sizeof(float));
@@ -111,23 +112,31 @@ TEST(WavetableGoldenRendering, MatchesTheGoldenRenderingWithinMinus100dBFS)
     ASSERT_EQ(golden.getSize(), bytes);
     const auto* expected = static_cast<const float*>(golden.getData());
 
-    float peak = 0.0f, difference = 0.0f;
-    int worst = 0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < goldenSamples; ++i)
-        {
-            const auto want = expected[c * goldenSamples + i];
-            const auto got = rendered.getSample(c, i);
-            peak = std::max(peak, std::abs(want));
-            if (std::abs(got - want) > difference)
+    // With the widest vectors the machine has, and with SSE2 alone.
+    for (const bool wide : { true, false })
+    {
+        allowWideVectors(wide);
+        const auto rendered = renderScenario();
+        float peak = 0.0f, difference = 0.0f;
+        int worst = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < goldenSamples; ++i)
             {
-                difference = std::abs(got - want);
-                worst = i;
+                const auto want = expected[c * goldenSamples + i];
+                const auto got = rendered.getSample(c, i);
+                peak = std::max(peak, std::abs(want));
+                if (std::abs(got - want) > difference)
+                {
+                    difference = std::abs(got - want);
+                    worst = i;
+                }
             }
-        }
 
-    EXPECT_GT(peak, 0.05f) << "the scenario should sound";
-    EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f))
-        << "largest difference " << juce::Decibels::gainToDecibels(difference) << " dBFS at sample " << worst;
+        EXPECT_GT(peak, 0.05f) << "the scenario should sound";
+        EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f))
+            << "largest difference " << juce::Decibels::gainToDecibels(difference) << " dBFS at sample " << worst
+            << (wide ? "" : " (SSE2 alone)");
+    }
+    allowWideVectors(true);
 }
 } // namespace Kesh::Audio::WavetableSynth::Testing
