@@ -10,7 +10,7 @@ MidiProcessor::MidiProcessor() : output (makeBuffer())
 
 void MidiProcessor::process (juce::MidiBuffer& buffer)
 {
-    if (buffer.isEmpty())
+    if (isEmpty (buffer))
         return;
 
     output.clear();

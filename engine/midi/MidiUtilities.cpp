@@ -55,7 +55,7 @@ void addNoteOffFor (const TimedMessage& timed, juce::MidiBuffer& output)
 
 void forceChannelOne (juce::MidiBuffer& scratch, juce::MidiBuffer& buffer)
 {
-    if (buffer.isEmpty())
+    if (isEmpty (buffer))
         return;
 
     scratch.clear();

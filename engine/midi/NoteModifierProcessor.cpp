@@ -30,7 +30,7 @@ void NoteModifierProcessor::releaseNote (int inputNote, int position)
 
 void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
 {
-    if (buffer.isEmpty() && ! mappingChanged)
+    if (isEmpty (buffer) && ! mappingChanged)
         return;
 
     output.clear();

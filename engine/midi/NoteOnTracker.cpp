@@ -33,7 +33,7 @@ void NoteOnTracker::releaseAll (int position)
 void NoteOnTracker::process (juce::MidiBuffer& buffer, bool isActiveNow, bool clearOnActivate)
 {
     // Most segments bring nothing: then only a change of state has anything to do.
-    if (buffer.isEmpty() && isActiveNow == active)
+    if (isEmpty (buffer) && isActiveNow == active)
         return;
 
     output.clear();

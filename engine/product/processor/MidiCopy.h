@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/midi/MidiUtilities.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Buffer-to-buffer copies of the renderers. Audio thread: no lock, and no allocation while the
@@ -16,7 +18,7 @@ void addEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source, i
 // The same; most buffers on the way through a block are empty, and cost nothing here then.
 inline void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset)
 {
-    if (! source.isEmpty())
+    if (! isEmpty (source))
         addEvents (destination, source, offset);
 }
 

@@ -34,7 +34,7 @@ void OutputSelector::select (bool arpOn, const juce::MidiBuffer& input, const ju
 {
     result.clear();
     // Nothing to pass on and no switch: the held lists stay as they are.
-    if (arpOn == arpWasOn && input.isEmpty() && arpeggio.isEmpty())
+    if (arpOn == arpWasOn && Midi::isEmpty (input) && Midi::isEmpty (arpeggio))
         return;
 
     const auto& source = arpOn ? arpeggio : input;

@@ -243,7 +243,7 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
 
     // One reading of the pads for the whole block, so that every look at them agrees (none is
     // needed without input).
-    if (! arpInput.isEmpty())
+    if (! Midi::isEmpty (arpInput))
         for (int k = 0; k < MIDIMap::numPads; ++k)
             padNotes[(size_t) k] = midiMap->assignments[(size_t) k].note.load();
 
