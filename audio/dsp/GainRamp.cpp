@@ -68,6 +68,12 @@ void GainRamp::applyGain(juce::AudioBuffer<float>& buffer, int start, int length
     }
 }
 
+EqualPowerGains equalPowerGains(float position) noexcept
+{
+    constexpr float halfPi = 1.5707964f;
+    return { std::cos(position * halfPi), std::sin(position * halfPi) };
+}
+
 void applyEqualPowerPan(int& lastIndex, int upTo, SegmentContext context) noexcept
 {
     if (upTo == lastIndex)
@@ -83,9 +89,9 @@ void applyEqualPowerPan(int& lastIndex, int upTo, SegmentContext context) noexce
     if (buffer.getNumChannels() < 2 || start < 0 || length <= 0 || start > buffer.getNumSamples() - length)
         return;
 
-    constexpr float halfPi = 1.5707964f;
-    juce::FloatVectorOperations::multiply(buffer.getWritePointer(0, start), std::cos(position * halfPi), length);
-    juce::FloatVectorOperations::multiply(buffer.getWritePointer(1, start), std::sin(position * halfPi), length);
+    const auto gains = equalPowerGains(position);
+    juce::FloatVectorOperations::multiply(buffer.getWritePointer(0, start), gains.left, length);
+    juce::FloatVectorOperations::multiply(buffer.getWritePointer(1, start), gains.right, length);
 }
 
 void applyEqualPowerPan(juce::AudioBuffer<float>& buffer, GainRamp& pan) noexcept

@@ -77,6 +77,13 @@ struct SegmentContext
     GainRamp& value;
 };
 
+// The gains of an equal-power pan at position p: cos(p * pi/2) for channel 0, sin(p * pi/2) for 1.
+struct EqualPowerGains
+{
+    float left, right;
+};
+EqualPowerGains equalPowerGains(float position) noexcept;
+
 // Equal-power pan of the piece [lastIndex, upTo) with the pan value's next step p: channel 0 is
 // scaled by cos(p * pi/2), channel 1 by sin(p * pi/2); further channels are untouched and a mono
 // buffer is left as it is (the value still advances). lastIndex becomes upTo. Nothing happens when

@@ -50,6 +50,16 @@ public:
 
     float getNextSample() noexcept;
 
+    // Whether the next samples all stay at the sustain level until a note event or a parameter
+    // change: the sustain stage while the note is held (and the stage does not end by itself).
+    bool isSustaining() const noexcept { return state == sustainState && noteHeld && ! holdOnly; }
+    // While sustaining: what n calls of getNextSample would do (each returns `sustain`).
+    void skipSustain(int numSamples) noexcept
+    {
+        holdCounter += numSamples;
+        level = sustain;
+    }
+
     bool isIdle() const noexcept { return state == idle; }
     State getState() const noexcept { return (State) state; }
     float getLevel() const noexcept { return level; }
@@ -85,4 +95,64 @@ private:
     void startRelease(float fromLevel) noexcept;
     void becomeIdle() noexcept;
 };
+// Inline: the voices call it for every sample of every stage but the sustain.
+inline float ADSR::getNextSample() noexcept
+{
+    switch (state)
+    {
+        case attackState:
+            level += attackRate;
+
+            if (level >= 1.0f)
+            {
+                level = 1.0f;
+                state = decayRate > 0.0f ? decayState : sustainState;
+                return 1.0f;
+            }
+
+            return level;
+
+        case decayState:
+            level -= decayRate;
+
+            if (level <= sustain)
+            {
+                level = sustain;
+                state = sustainState;
+                return sustain;
+            }
+
+            return level;
+
+        case sustainState:
+            ++holdCounter;
+            level = sustain;
+
+            if ((noteHeld && ! holdOnly) || holdCounter < holdSamples)
+                return sustain;
+
+            noteHeld = false;
+
+            if (rateFrom((double) sustain, release) > 0.0f)
+            {
+                startRelease(sustain);
+                return sustain;
+            }
+
+            becomeIdle();
+            return 0.0f;
+
+        case releaseState:
+            level -= releaseRate;
+
+            if (level > 0.0f)
+                return level;
+
+            becomeIdle();
+            return 0.0f;
+
+        default:
+            return 0.0f;
+    }
+}
 } // namespace Kesh::Audio

@@ -61,6 +61,16 @@ void MPEVoiceWithADSR::processVoiceBlock(juce::AudioBuffer<float>& view)
 
         auto* const* channels = view.getArrayOfWritePointers();
 
+        if (envelope.isSustaining())
+        {
+            // A held note spends most of its life here: one gain for the whole block.
+            const auto gain = envelope.sustain;
+            envelope.skipSustain(numSamples);
+            for (int c = 0; c < numChannels; ++c)
+                juce::FloatVectorOperations::multiply(channels[c], gain, numSamples);
+            return; // still sustaining: nothing to free
+        }
+
         for (int i = 0; i < numSamples; ++i)
         {
             const auto gain = envelope.getNextSample();

@@ -83,6 +83,50 @@ int Oscillator::copiesFor(float frequency, int unison, float spread, std::array<
     return 2;
 }
 
+void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settings, int numCopies, int numSamples) noexcept
+{
+    // Every phase is a chain of additions; the copies' chains run side by side.
+    double steps[maxCopies] {};
+    for (int u = 0; u < numCopies; ++u)
+        steps[u] = (double) settings[(size_t) u].frequency * copies[(size_t) u].phaseScale;
+
+    // Locals, so that the stores into the lists cannot be taken to change the phases.
+    if (numCopies == 2)
+    {
+        auto* listA = copies[0].phaseList.data();
+        auto* listB = copies[1].phaseList.data();
+        auto a = copies[0].phase, b = copies[1].phase;
+        // Each phase waits only on its own last addition (the wrap is a branch, nearly never
+        // taken): the two chains overlap.
+        for (int k = 0; k < numSamples; ++k)
+        {
+            listA[k] = a;
+            listB[k] = b;
+            a = advancePhase(a, steps[0]);
+            b = advancePhase(b, steps[1]);
+        }
+        copies[0].phase = a;
+        copies[1].phase = b;
+    }
+    else
+    {
+        for (int u = 0; u < numCopies; ++u)
+        {
+            auto* list = copies[(size_t) u].phaseList.data();
+            auto phase = copies[(size_t) u].phase;
+            for (int k = 0; k < numSamples; ++k)
+            {
+                list[k] = phase;
+                phase = advancePhase(phase, steps[u]);
+            }
+            copies[(size_t) u].phase = phase;
+        }
+    }
+
+    for (int u = 0; u < numCopies; ++u)
+        copies[(size_t) u].lastPhase = copies[(size_t) u].phaseList[(size_t) numSamples - 1];
+}
+
 void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency) noexcept
 {
     numSamples = std::min({ numSamples, buffer.getNumSamples(), dest.getNumSamples() });
@@ -93,32 +137,43 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
     if (table == nullptr || numSamples <= 0)
         return;
 
-    const auto frequency = frequencyFor(voiceFrequency, params.octave.parameter->get(), params.tune.parameter->get());
-    const auto unison = juce::jlimit(1, maxCopies, params.unison->unison.parameter->get());
-    std::array<CopySetting, maxCopies> settings;
-    const auto numCopies = copiesFor(frequency, unison, params.unison->unisonSpread.parameter->get(), settings);
+    // The copies follow from five values that rarely change between blocks; the logarithms and
+    // powers they take are worked out again only when one does.
+    const CopyInputs inputs { voiceFrequency, params.octave.parameter->get(), params.tune.parameter->get(),
+                              juce::jlimit(1, maxCopies, params.unison->unison.parameter->get()),
+                              params.unison->unisonSpread.parameter->get() };
+    if (! (inputs == lastInputs))
+    {
+        lastInputs = inputs;
+        const auto frequency = frequencyFor(inputs.voiceFrequency, inputs.octave, inputs.semitones);
+        lastNumCopies = copiesFor(frequency, inputs.unison, inputs.spread, lastSettings);
+    }
+    const auto& settings = lastSettings;
+    const auto numCopies = lastNumCopies;
 
     const auto numChannels = std::min(buffer.getNumChannels(), dest.getNumChannels());
     juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
+
+    fillPhaseLists(settings, numCopies, numSamples);
 
     for (int u = 0; u < numCopies; ++u)
     {
         auto& copy = copies[(size_t) u];
         const auto& setting = settings[(size_t) u];
-        view.clear();
-
-        const auto step = (double) setting.frequency * copy.phaseScale;
-        auto* phases = copy.phaseList.data();
-        for (int k = 0; k < numSamples; ++k)
-        {
-            phases[k] = copy.phase;
-            copy.phase = advancePhase(copy.phase, step);
-        }
-        copy.lastPhase = phases[numSamples - 1];
-
-        readTable(*table, phases, view, numSamples);
+        const auto* phases = copy.phaseList.data();
 
         copy.pan.setTarget(setting.pan);
+
+        // A pan at rest is one gain per channel: the read, the pan and the scaled add in one pass.
+        if (! copy.pan.isGliding() && numChannels == 2 && buffer.getNumChannels() == 2)
+        {
+            const auto gains = equalPowerGains(copy.pan.getNextValue());
+            if (setting.gain <= 0.0f || addTableInto(*table, phases, dest, numSamples, gains.left, gains.right, setting.gain))
+                continue;
+        }
+
+        // Writes every sample of the view: nothing to clear first.
+        readTable(*table, phases, view, numSamples);
         applyEqualPowerPan(view, copy.pan);
 
         if (setting.gain > 0.0f)

@@ -62,7 +62,27 @@ public:
     const Copy& getCopy(int index) const noexcept { return copies[(size_t) index]; }
 
 private:
+    // The phase lists of the first numCopies copies for the next numSamples samples.
+    void fillPhaseLists(const std::array<CopySetting, maxCopies>& settings, int numCopies, int numSamples) noexcept;
+
+    // What the copies were last worked out from, and what came of it.
+    struct CopyInputs
+    {
+        float voiceFrequency = -1.0f;
+        int octave = 0, semitones = 0, unison = 0;
+        float spread = 0.0f;
+
+        bool operator==(const CopyInputs& other) const noexcept
+        {
+            return voiceFrequency == other.voiceFrequency && octave == other.octave && semitones == other.semitones
+                   && unison == other.unison && spread == other.spread;
+        }
+    };
+
     juce::AudioBuffer<float> buffer;
     std::array<Copy, maxCopies> copies;
+    CopyInputs lastInputs;
+    std::array<CopySetting, maxCopies> lastSettings {};
+    int lastNumCopies = 1;
 };
 } // namespace Kesh::Audio::WavetableSynth

@@ -1,5 +1,6 @@
 #include "audio/wavetable/Voice.h"
 
+#include "audio/dsp/FloatTolerance.h"
 #include "audio/wavetable/Params.h"
 #include "audio/wavetable/SampleList.h"
 #include "audio/wavetable/SubTable.h"
@@ -8,13 +9,16 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
+
 namespace Kesh::Audio::WavetableSynth
 {
 Voice::Voice()
 {
     envelope.setParameters(0.001f, 0.0f, 1.0f, 1.0f, 0.001f, false);
     envelope.recalculateRates();
-    SubTable::getInstance();
     computeCoefficients();
 }
 
@@ -41,7 +45,8 @@ void Voice::prepare(int numChannels, int blockSize, double sampleRate)
     blockSize = std::max(0, blockSize);
 
     // Loading is deferred to the first voice that may render: an edition that never prepares its
-    // synthesiser never reads or resamples a table.
+    // synthesiser never reads or resamples a table, nor builds the sine table (800 kB).
+    SubTable::getInstance();
     SampleList::getInstance().loadTables();
 
     subPhase.phaseList.assign((size_t) blockSize, 0.0);
@@ -64,7 +69,13 @@ void Voice::updateFrequency() noexcept
 {
     const auto& note = getCurrentNote();
     const auto tune = params != nullptr ? params->tune : 440.0f;
-    frequency = (float) frequencyOf(tune, note.initialNote, note.totalPitchbendInSemitones);
+    // Asked for every block; the power is taken again only when the note, its bend or the tune
+    // changed.
+    if (tune != pitch.tune || note.initialNote != pitch.note || note.totalPitchbendInSemitones != pitch.bend)
+    {
+        pitch = { tune, note.initialNote, note.totalPitchbendInSemitones };
+        frequency = (float) frequencyOf(tune, note.initialNote, note.totalPitchbendInSemitones);
+    }
 }
 
 void Voice::onNoteStarted()
@@ -135,20 +146,14 @@ void Voice::renderPiece(juce::AudioBuffer<float>& out) noexcept
     }
 
     if (params->sub != nullptr)
-    {
-        scratchView.clear();
-        renderSub(scratchView, numSamples);
-        for (int c = 0; c < numChannels; ++c)
-            out.addFrom(c, 0, scratchView, c, 0, numSamples);
-    }
+        addSub(out, scratchView, numSamples, numChannels);
 
-    filter(out);
-
-    if (! juce::approximatelyEqual(velocityGain, 1.0f))
+    // The stereo filter scales its output by the velocity gain as it writes it.
+    if (! filter(out) && ! juce::approximatelyEqual(velocityGain, 1.0f))
         out.applyGain(velocityGain);
 }
 
-void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noexcept
+void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scratchView, int numSamples, int numChannels) noexcept
 {
     const auto* sine = SubTable::getInstanceIfBuilt();
     numSamples = std::min(numSamples, (int) subPhase.phaseList.size());
@@ -157,7 +162,14 @@ void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noe
         return;
 
     const auto octaves = params->sub->subOctave.parameter->get();
-    const auto step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
+    if (frequency != subPhase.stepFrequency || octaves != subPhase.stepOctaves || subPhase.phaseScale != subPhase.stepScale)
+    {
+        subPhase.stepFrequency = frequency;
+        subPhase.stepOctaves = octaves;
+        subPhase.stepScale = subPhase.phaseScale;
+        subPhase.step = subFrequencyOf(frequency, octaves) * subPhase.phaseScale;
+    }
+    const auto step = subPhase.step;
     auto* phases = subPhase.phaseList.data();
 
     for (int k = 0; k < numSamples; ++k)
@@ -167,19 +179,43 @@ void Voice::renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noe
     }
     subPhase.lastPhase = subPhase.phase;
 
+    subGain.setTarget(params->sub->subVolume.parameter->get() * 0.1f);
+
+    if (! subGain.isGliding())
+    {
+        // Every channel plays the same sine at one gain: read it once and add it scaled, as the
+        // gain ramp and the add would (a unit gain leaves the samples alone, a zero one adds none).
+        juce::AudioBuffer<float> first(scratchView.getArrayOfWritePointers(), 1, numSamples);
+        readTable(*sine, phases, first, numSamples);
+        const auto gain = subGain.getNextValue();
+        const auto* sub = first.getReadPointer(0);
+        for (int c = 0; c < numChannels; ++c)
+        {
+            if (isWithinTolerance(gain, 1.0f))
+                juce::FloatVectorOperations::add(out.getWritePointer(c), sub, numSamples);
+            else if (! isWithinTolerance(gain, 0.0f))
+                juce::FloatVectorOperations::addWithMultiply(out.getWritePointer(c), sub, gain, numSamples);
+        }
+        return;
+    }
+
     readTable(*sine, phases, scratchView, numSamples);
-    subGain.process(scratchView, params->sub->subVolume.parameter->get() * 0.1f);
+    subGain.forEachSegment(numSamples, [&scratchView](int start, int length, float gain) {
+        GainRamp::applyGain(scratchView, start, length, gain);
+    });
+    for (int c = 0; c < numChannels; ++c)
+        out.addFrom(c, 0, scratchView, c, 0, numSamples);
 }
 
-void Voice::filter(juce::AudioBuffer<float>& out) noexcept
+bool Voice::filter(juce::AudioBuffer<float>& out) noexcept
 {
     const auto* filterParams = params->filter;
     if (filterParams == nullptr || ! filterParams->enable.parameter->get())
-        return;
+        return false;
 
     // The top of the cutoff's travel means "open": no filter at all.
     if (static_cast<const juce::AudioProcessorParameter&>(*filterParams->cutoff.parameter).getValue() >= 0.999f)
-        return;
+        return false;
 
     const auto cutoff = filterParams->cutoff.parameter->get() + filterParams->keyTracking.parameter->get() * frequency;
     const auto resonance = filterParams->resonance.parameter->get();
@@ -195,6 +231,12 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
     // The state covers two channels; further channels (the synthesiser uses one or two) pass
     // unfiltered.
     const auto numChannels = std::min(out.getNumChannels(), (int) filterChannels);
+
+    if (numChannels == 2 && stages == 2 && mode == lowPass)
+    {
+        filterStereo(out.getWritePointer(0), out.getWritePointer(1), numSamples, velocityGain);
+        return true;
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -221,6 +263,100 @@ void Voice::filter(juce::AudioBuffer<float>& out) noexcept
             filterState[c][j][1] = s2;
         }
     }
+    return false;
+}
+
+void Voice::filterStereo(float* left, float* right, int numSamples, float outputGain) noexcept
+{
+    // The same four recursions as the stage-by-stage loop above, in four lanes: the first stage of
+    // both channels at sample i next to the second stage of both at sample i - 1, which waits only
+    // on the first stage's output of the sample before. Each lane does exactly the scalar steps.
+    const auto k = r2 + g;
+    auto step = [this, k](float x, float& s1, float& s2) noexcept {
+        const auto hp = h * (x - k * s1 - s2);
+        const auto gh = g * hp;
+        const auto bp = gh + s1;
+        const auto gb = g * bp;
+        const auto lp = gb + s2;
+        s1 = gh + bp;
+        s2 = gb + lp;
+        return lp;
+    };
+    // Lanes: left first stage, right first stage, left second stage, right second stage.
+    alignas(16) float s1[4] = { filterState[0][0][0], filterState[1][0][0], filterState[0][1][0], filterState[1][1][0] };
+    alignas(16) float s2[4] = { filterState[0][0][1], filterState[1][0][1], filterState[0][1][1], filterState[1][1][1] };
+    const auto scaled = ! juce::approximatelyEqual(outputGain, 1.0f);
+
+    if (numSamples > 0)
+    {
+        // The first stage of the first sample on its own, the loop takes both stages from there.
+        alignas(16) float stageOne[4] = { step(left[0], s1[0], s2[0]), step(right[0], s1[1], s2[1]), 0.0f, 0.0f };
+        int i = 1;
+#if defined(__SSE2__)
+        const auto vh = _mm_set1_ps(h), vg = _mm_set1_ps(g), vk = _mm_set1_ps(k), gain = _mm_set1_ps(outputGain);
+        auto v1 = _mm_load_ps(s1), v2 = _mm_load_ps(s2);
+        auto previous = _mm_load_ps(stageOne);
+        const auto advance = [&](__m128 x) noexcept {
+            const auto hp = _mm_mul_ps(vh, _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(vk, v1)), v2));
+            const auto gh = _mm_mul_ps(vg, hp);
+            const auto bp = _mm_add_ps(gh, v1);
+            const auto gb = _mm_mul_ps(vg, bp);
+            const auto lp = _mm_add_ps(gb, v2);
+            v1 = _mm_add_ps(gh, bp);
+            v2 = _mm_add_ps(gb, lp);
+            return lp;
+        };
+        // Two samples a round: their inputs in one load per channel, the outputs of the samples
+        // before them in one store per channel.
+        for (; i + 1 < numSamples; i += 2)
+        {
+            const auto input = _mm_unpacklo_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(left + i)),
+                                               _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(right + i)));
+            const auto first = advance(_mm_movelh_ps(input, previous));
+            previous = advance(_mm_movelh_ps(_mm_movehl_ps(input, input), first));
+            auto out = _mm_movehl_ps(previous, first);
+            if (scaled)
+                out = _mm_mul_ps(out, gain);
+            _mm_storel_pi(reinterpret_cast<__m64*>(left + i - 1), _mm_shuffle_ps(out, out, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(right + i - 1), _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        for (; i < numSamples; ++i)
+        {
+            const auto lp = advance(_mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(left + i), _mm_load_ss(right + i)), previous));
+            previous = lp;
+            const auto out = scaled ? _mm_mul_ps(lp, gain) : lp;
+            _mm_store_ss(left + i - 1, _mm_movehl_ps(out, out));
+            _mm_store_ss(right + i - 1, _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+        _mm_store_ps(s1, v1);
+        _mm_store_ps(s2, v2);
+        _mm_store_ps(stageOne, previous);
+#endif
+        for (; i < numSamples; ++i)
+        {
+            const auto l = step(stageOne[0], s1[2], s2[2]);
+            const auto r = step(stageOne[1], s1[3], s2[3]);
+            stageOne[0] = step(left[i], s1[0], s2[0]);
+            stageOne[1] = step(right[i], s1[1], s2[1]);
+            left[i - 1] = scaled ? l * outputGain : l;
+            right[i - 1] = scaled ? r * outputGain : r;
+        }
+
+        // The second stage of the last sample.
+        const auto l = step(stageOne[0], s1[2], s2[2]);
+        const auto r = step(stageOne[1], s1[3], s2[3]);
+        left[numSamples - 1] = scaled ? l * outputGain : l;
+        right[numSamples - 1] = scaled ? r * outputGain : r;
+    }
+
+    filterState[0][0][0] = s1[0];
+    filterState[1][0][0] = s1[1];
+    filterState[0][1][0] = s1[2];
+    filterState[1][1][0] = s1[3];
+    filterState[0][0][1] = s2[0];
+    filterState[1][0][1] = s2[1];
+    filterState[0][1][1] = s2[2];
+    filterState[1][1][1] = s2[3];
 }
 
 void Voice::computeCoefficients() noexcept

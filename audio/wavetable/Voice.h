@@ -33,14 +33,14 @@ public:
         highPass = 2
     };
 
-    // Makes sure the sine table exists.
     Voice();
 
     // Audio thread (or before rendering): the settings this voice reads from; null plays silence.
     void setSettings(const VoiceSettings* settings) noexcept { params = settings; }
     const VoiceSettings* getSettings() const noexcept { return params; }
 
-    // Message thread, audio stopped. The first voice to be prepared loads the wavetables.
+    // Message thread, audio stopped. The first voice to be prepared builds the sine table and loads
+    // the wavetables.
     void prepare(int numChannels, int blockSize, double sampleRate) override;
     void onNoteStarted() override;
     void renderVoice(juce::AudioBuffer<float>& view) override;
@@ -64,18 +64,35 @@ private:
         double phaseScale = 1.0 / 44100.0;
         std::vector<double> phaseList;
         double lastPhase = 0.0;
+        // The step per sample and what it was worked out from.
+        double step = 0.0;
+        float stepFrequency = -1.0f;
+        int stepOctaves = 0;
+        double stepScale = 0.0;
+    };
+
+    // What the frequency was last worked out from.
+    struct Pitch
+    {
+        float tune = -1.0f;
+        int note = -1;
+        double bend = 0.0;
     };
 
     void updateFrequency() noexcept;
     void renderPiece(juce::AudioBuffer<float>& out) noexcept;
-    void renderSub(juce::AudioBuffer<float>& scratchView, int numSamples) noexcept;
-    void filter(juce::AudioBuffer<float>& out) noexcept;
+    // Adds the sub-oscillator into the first numChannels channels of out (scratchView is room).
+    void addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scratchView, int numSamples, int numChannels) noexcept;
+    // Filters the piece when the filter is on; true when it also applied the velocity gain.
+    bool filter(juce::AudioBuffer<float>& out) noexcept;
+    void filterStereo(float* left, float* right, int numSamples, float outputGain) noexcept;
     void computeCoefficients() noexcept;
     void resetFilter() noexcept;
 
     const VoiceSettings* params = nullptr;
     juce::AudioBuffer<float> scratch;
     float frequency = 0.0f;
+    Pitch pitch;
     float velocityGain = 1.0f;
     std::array<Oscillator, numOscillators> oscillators;
     GainRamp subGain { 0.1 };

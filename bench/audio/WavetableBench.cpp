@@ -2,18 +2,16 @@
 #include "audio/wavetable/SampleList.h"
 #include "audio/wavetable/Synth.h"
 #include "bench/audio/RealTimeShare.h"
+#include "bench/audio/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
 using namespace Kesh::Audio::WavetableSynth;
 
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 
 void setPlain(juce::RangedAudioParameter& parameter, float plain)
 {
@@ -21,11 +19,13 @@ void setPlain(juce::RangedAudioParameter& parameter, float plain)
 }
 
 // Cost of N sounding wavetable voices with two oscillators, each as a detuned unison pair, the
-// sub-oscillator and the filter on, per 512-sample stereo block at 48 kHz, as a share of the
-// block's real-time budget.
+// sub-oscillator and the filter on, per stereo block of 512 (or the second argument) samples at
+// 48 kHz, as a share of the block's real-time budget: the same share at both block sizes means
+// the same cost per sample.
 void WavetableVoices(benchmark::State& state)
 {
     const auto numVoices = (int) state.range(0);
+    const auto blockSize = state.range(1) > 0 ? (int) state.range(1) : 512;
     Params params;
     for (int i = 0; i < 2; ++i)
     {
@@ -70,36 +70,30 @@ void WavetableVoices(benchmark::State& state)
     state.counters["activeVoices"] = synth.getNumActiveVoices();
 }
 
-double residentMegabytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return (double) resident * (double) sysconf(_SC_PAGESIZE) / 1.0e6;
-}
-
 // What loading every factory table costs: the time of listing, reading, resampling to 1.92 MHz
 // and normalising all of them, the sample memory they take and the resident memory it adds.
 void LoadAllWavetables(benchmark::State& state)
 {
     double residentGrowth = 0.0;
-    double tableBytes = 0.0;
+    double tableBytes = 0.0, interleavedBytes = 0.0;
     const auto noUserFolder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-wavetables");
 
     for (auto _ : state)
     {
-        const auto before = residentMegabytes();
+        const auto before = Kesh::Bench::residentMegabytes();
         SampleList list(noUserFolder);
         list.loadTables();
-        residentGrowth = residentMegabytes() - before;
+        residentGrowth = Kesh::Bench::residentMegabytes() - before;
         tableBytes = (double) list.getTableBytes();
+        interleavedBytes = (double) list.getInterleavedBytes();
         benchmark::DoNotOptimize(list.getTable(0));
     }
 
     state.counters["tableMegabytes"] = tableBytes / 1.0e6;
+    state.counters["interleavedCopyMegabytes"] = interleavedBytes / 1.0e6;
     state.counters["residentGrowthMegabytes"] = residentGrowth;
 }
 } // namespace
 
-BENCHMARK(WavetableVoices)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WavetableVoices)->Args({ 16, 512 })->Args({ 64, 512 })->Args({ 16, 64 })->Args({ 64, 64 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadAllWavetables)->Unit(benchmark::kMillisecond)->Iterations(3);

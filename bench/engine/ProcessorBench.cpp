@@ -2,7 +2,8 @@
 // held notes and a dense pattern (32 pulses per bar on each of the eight chord rows).
 // "budgetPercent" is the time per block as a percentage of the block's real-time length
 // (1.33 ms): 0.5 means the block process takes 0.5 % of the time the block lasts.
-#include "engine/product/processor/Processor.h"
+#include "bench/audio/ResidentMemory.h"
+#include "bench/engine/DensePattern.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,36 +18,53 @@ constexpr double blockSeconds = blockSize / sampleRate;
 
 using Kesh::Audio::Plugins::VelorinArp::Processor;
 
+// A host transport at 120 BPM that reports its position in every block, as the lilv bench's host does.
+struct HostClock : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (true);
+        info.setTimeInSamples (sample);
+        info.setPpqPosition ((double) sample * 120.0 / (sampleRate * 60.0));
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+
+    juce::int64 sample = 0;
+};
+
+// The plug-in edition with the default patterns, prepared for blocks of `frames` and driven by a
+// host clock that moves on with every block.
+struct HostedPlugIn
+{
+    explicit HostedPlugIn (int framesToUse)
+        : frames (framesToUse), processor (Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2)), audio (2, frames)
+    {
+        processor->setPlayHead (&host);
+        processor->prepareToPlay (sampleRate, frames);
+        midi.ensureSize (8192);
+    }
+
+    void block()
+    {
+        processor->processBlock (audio, midi);
+        host.sample += frames;
+    }
+
+    const int frames;
+    HostClock host;
+    std::unique_ptr<Processor> processor;
+    juce::AudioBuffer<float> audio;
+    juce::MidiBuffer midi;
+};
+
 std::unique_ptr<Processor> makeProcessor (juce::AudioProcessor::WrapperType type)
 {
-    // The state's timers and the garbage collector need JUCE's message machinery. Never shut down:
-    // the program's exit would otherwise race JUCE's shutdown against other static objects.
-    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juce);
-
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto processor = std::make_unique<Processor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-
+    auto processor = Kesh::Bench::makeBareProcessor (type);
     auto& state = processor->getStateRef();
-    for (auto& pattern : state.livePatterns.patterns)
-    {
-        pattern->time.bars = { Kesh::Sequencer::Modifiers::Bar { 4, 4 } };
-        auto& pulses = pattern->sequencer.pulses;
-        pulses.clear();
-        for (int step = 0; step < 32; ++step)
-            for (int row = 64; row < 72; ++row)
-            {
-                Kesh::Sequencer::TimedEvent<Kesh::Sequencer::NoteEvent> pulse;
-                pulse.time = { step / 32.0, 0.5 / 32.0 };
-                pulse.event.noteNum = row;
-                pulse.event.velocityMin = -0.1f;
-                pulse.event.velocityMax = 0.1f;
-                pulse.enabled = true;
-                pulses.add (pulse);
-            }
-    }
-    state.livePatterns.rebuildSlots();
+    Kesh::Bench::setDensePattern (state);
     state.livePatterns.live.transport.bpm.value.store (120.0f);
     processor->prepareToPlay (sampleRate, blockSize);
     return processor;
@@ -89,4 +107,83 @@ void BM_ProcessorBlockWithSynthesiser (benchmark::State& state)
     runBlocks (state, juce::AudioProcessor::wrapperType_Undefined);
 }
 BENCHMARK (BM_ProcessorBlockWithSynthesiser);
+
+// The plug-in edition as the lilv bench plays it: the default patterns, a C-major chord held from
+// the first block, the host's position in every block. Block sizes 64 and 512.
+void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
+{
+    const auto frames = (int) state.range (0);
+    HostedPlugIn plugIn (frames);
+    for (auto note : { 60, 64, 67 })
+        plugIn.midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    plugIn.block();
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        plugIn.midi.clear();
+        plugIn.block();
+        benchmark::DoNotOptimize (plugIn.midi.getNumEvents());
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        state.counters["budgetPercent"] = 100.0 * elapsed.count() / ((double) state.iterations() * frames / sampleRate);
+}
+BENCHMARK (BM_ProcessorBlockDefaultPattern)->Arg (64)->Arg (512);
+
+// The block in which a C-major chord arrives, with the default patterns and the host's position
+// in every block, at 64 samples: each round releases the chord, lets a block pass and times the
+// block that strikes it again (the time column is that block alone).
+void BM_ProcessorChordArrivalBlock (benchmark::State& state)
+{
+    HostedPlugIn plugIn (64);
+    auto& midi = plugIn.midi;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        midi.clear();
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        plugIn.block();
+        midi.clear();
+        plugIn.block();
+        midi.clear();
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        state.ResumeTiming();
+        plugIn.block();
+    }
+}
+BENCHMARK (BM_ProcessorChordArrivalBlock);
+// Resident memory of this process with one product processor of an edition (0: the plug-in, 1: the
+// standalone program with its synthesiser) built, prepared at 48 kHz and 512 samples, and playing
+// a held chord through the default sound for a second. Run each edition in a process of its own
+// (--benchmark_filter=ResidentMemory/0 or /1): the wavetables stay loaded once a process has
+// loaded them.
+void ResidentMemory (benchmark::State& state)
+{
+    const auto standalone = state.range (0) != 0;
+    const auto before = Kesh::Bench::residentMegabytes();
+    double after = before;
+    for (auto _ : state)
+    {
+        auto processor = Kesh::Bench::makeBareProcessor (standalone ? juce::AudioProcessor::wrapperType_Undefined
+                                                                     : juce::AudioProcessor::wrapperType_LV2);
+        processor->prepareToPlay (sampleRate, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (8192);
+        for (auto note : { 60, 64, 67 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        for (int b = 0; b < 94; ++b)
+        {
+            processor->processBlock (audio, midi);
+            midi.clear();
+        }
+        after = Kesh::Bench::residentMegabytes();
+    }
+    state.counters["residentMegabytes"] = after;
+    state.counters["residentBeforeMegabytes"] = before;
+}
+BENCHMARK (ResidentMemory)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace

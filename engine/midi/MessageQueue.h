@@ -17,7 +17,8 @@ struct MessageQueue
     static constexpr int capacity = 200;
 
     std::atomic<bool> spin { false };
-    int count = 0;
+    // Changed only under the spin flag; atomic so that a reader may see an empty queue without it.
+    std::atomic<int> count { 0 };
     std::array<juce::MidiMessage, capacity> messages;
 
     // Any thread, briefly (the audio thread included: it only spins against another short holder).
@@ -28,5 +29,9 @@ struct MessageQueue
         }
     }
     void unlock() noexcept { spin.store(false); }
+
+    // Any thread, without the flag: true when nothing is queued at this moment (a message queued
+    // meanwhile is simply taken at the next drain).
+    bool looksEmpty() const noexcept { return count.load(std::memory_order_acquire) == 0; }
 };
 } // namespace Kesh::Midi

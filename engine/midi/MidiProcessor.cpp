@@ -10,6 +10,9 @@ MidiProcessor::MidiProcessor() : output (makeBuffer())
 
 void MidiProcessor::process (juce::MidiBuffer& buffer)
 {
+    if (isEmpty (buffer))
+        return;
+
     output.clear();
     for (const auto metadata : buffer)
     {

@@ -55,6 +55,9 @@ void addNoteOffFor (const TimedMessage& timed, juce::MidiBuffer& output)
 
 void forceChannelOne (juce::MidiBuffer& scratch, juce::MidiBuffer& buffer)
 {
+    if (isEmpty (buffer))
+        return;
+
     scratch.clear();
     for (const auto metadata : buffer)
     {

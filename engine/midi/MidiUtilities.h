@@ -16,6 +16,10 @@ constexpr size_t bufferBytes = 1504;
 // Builds a buffer with that room already reserved (message thread, at construction).
 juce::MidiBuffer makeBuffer();
 
+// Whether a buffer holds no event; inline, where juce::MidiBuffer::isEmpty is a call. Most buffers
+// a block passes through are empty.
+inline bool isEmpty (const juce::MidiBuffer& buffer) noexcept { return buffer.data.isEmpty(); }
+
 // The byte for a velocity 0..1: nearest to v * 127 (halfway to the even one), clamped to 0..127.
 std::uint8_t velocityToByte (float velocity) noexcept;
 

@@ -30,6 +30,9 @@ void NoteModifierProcessor::releaseNote (int inputNote, int position)
 
 void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
 {
+    if (isEmpty (buffer) && ! mappingChanged)
+        return;
+
     output.clear();
 
     if (mappingChanged)

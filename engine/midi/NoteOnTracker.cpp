@@ -8,19 +8,34 @@ NoteOnTracker::NoteOnTracker() : output (makeBuffer())
 {
 }
 
+void NoteOnTracker::setSounding (int channelIndex, int note, bool on) noexcept
+{
+    const auto bit = channelIndex * 128 + note;
+    const auto mask = std::uint64_t { 1 } << (bit & 63);
+    auto& word = sounding[(size_t) (bit >> 6)];
+    word = on ? (word | mask) : (word & ~mask);
+}
+
 void NoteOnTracker::releaseAll (int position)
 {
-    for (int channel = 0; channel < 16; ++channel)
-        for (int note = 0; note < 128; ++note)
-            if (auto& on = sounding[(size_t) channel][(size_t) note])
-            {
-                addNoteOff (output, channel + 1, note, 0, position);
-                on = false;
-            }
+    // Channel by channel, note by note, as the bits lie.
+    for (size_t w = 0; w < sounding.size(); ++w)
+    {
+        for (auto bits = sounding[w]; bits != 0; bits &= bits - 1)
+        {
+            const auto bit = (int) (w * 64) + __builtin_ctzll (bits);
+            addNoteOff (output, (bit >> 7) + 1, bit & 127, 0, position);
+        }
+        sounding[w] = 0;
+    }
 }
 
 void NoteOnTracker::process (juce::MidiBuffer& buffer, bool isActiveNow, bool clearOnActivate)
 {
+    // Most segments bring nothing: then only a change of state has anything to do.
+    if (isEmpty (buffer) && isActiveNow == active)
+        return;
+
     output.clear();
 
     if (isActiveNow != active)
@@ -28,8 +43,7 @@ void NoteOnTracker::process (juce::MidiBuffer& buffer, bool isActiveNow, bool cl
         active = isActiveNow;
         if (active && clearOnActivate)
         {
-            for (auto& channel : sounding)
-                channel.fill (false);
+            sounding.fill (0);
         }
         else
         {
@@ -46,7 +60,7 @@ void NoteOnTracker::process (juce::MidiBuffer& buffer, bool isActiveNow, bool cl
 
         if (size >= 3 && isNoteMessage (data[0]))
         {
-            sounding[(size_t) (data[0] & 0x0F)][(size_t) (data[1] & 0x7F)] = isNoteOn (data, size);
+            setSounding (data[0] & 0x0F, data[1] & 0x7F, isNoteOn (data, size));
             output.addEvent (data, size, metadata.samplePosition);
         }
         else if (isController (data, size, 123) || isController (data, size, 120))

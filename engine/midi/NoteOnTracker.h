@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <cstdint>
 
 namespace Kesh::Midi
 {
@@ -20,13 +21,19 @@ public:
     void process (juce::MidiBuffer& buffer, bool isActive, bool clearOnActivate);
 
     bool isActive() const noexcept { return active; }
-    bool isSounding (int channelIndex, int note) const noexcept { return sounding[(size_t) channelIndex][(size_t) note]; }
+    bool isSounding (int channelIndex, int note) const noexcept
+    {
+        const auto bit = channelIndex * 128 + note;
+        return ((sounding[(size_t) (bit >> 6)] >> (bit & 63)) & 1u) != 0;
+    }
 
 private:
     void releaseAll (int position);
+    void setSounding (int channelIndex, int note, bool on) noexcept;
 
     juce::MidiBuffer output;
-    std::array<std::array<bool, 128>, 16> sounding {};
+    // One bit per channel and note, so that releasing everything visits only what sounds.
+    std::array<std::uint64_t, 16 * 128 / 64> sounding {};
     bool active = false;
 };
 } // namespace Kesh::Midi

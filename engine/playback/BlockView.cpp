@@ -16,34 +16,4 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> PlayHeadTransportView::getPosi
     result.setTimeInSamples (record.blockStart + view->offset);
     return result;
 }
-
-BlockView::BlockView (Transport& record) noexcept
-    : BlockView (record, 0, (int) record.positions.size())
-{
-}
-
-BlockView::BlockView (Transport& record, int firstSample, int sampleCount) noexcept
-    : jumped (firstSample == 0 && record.jumped), transport (&record), offset (firstSample), count (sampleCount)
-{
-}
-
-BlockView::BlockView (const BlockView& other) noexcept
-    : jumped (other.jumped), transport (other.transport), offset (other.offset), count (other.count)
-{
-}
-
-BlockView& BlockView::operator= (const BlockView& other) noexcept
-{
-    jumped = other.jumped;
-    transport = other.transport;
-    offset = other.offset;
-    count = other.count;
-    // playHead keeps pointing at this view.
-    return *this;
-}
-
-BlockView BlockView::part (int start, int length) const noexcept
-{
-    return BlockView (*transport, offset + start, length);
-}
 } // namespace Kesh::Audio

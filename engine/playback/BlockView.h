@@ -26,14 +26,30 @@ struct BlockView
 {
     // The whole block of a record (count = the record's table size), or a part of it. A view
     // reports the record's jump only when it starts at the block's first sample.
-    explicit BlockView (Transport& record) noexcept;
-    BlockView (Transport& record, int offset, int count) noexcept;
+    // (Inline, as a block builds several of them.)
+    explicit BlockView (Transport& record) noexcept : BlockView (record, 0, (int) record.positions.size()) {}
+    BlockView (Transport& record, int firstSample, int sampleCount) noexcept
+        : jumped (firstSample == 0 && record.jumped), transport (&record), offset (firstSample), count (sampleCount)
+    {
+    }
 
-    BlockView (const BlockView& other) noexcept;
-    BlockView& operator= (const BlockView& other) noexcept;
+    BlockView (const BlockView& other) noexcept
+        : jumped (other.jumped), transport (other.transport), offset (other.offset), count (other.count)
+    {
+    }
+
+    BlockView& operator= (const BlockView& other) noexcept
+    {
+        jumped = other.jumped;
+        transport = other.transport;
+        offset = other.offset;
+        count = other.count;
+        // playHead keeps pointing at this view.
+        return *this;
+    }
 
     // The part [start, start + length) of this view.
-    BlockView part (int start, int length) const noexcept;
+    BlockView part (int start, int length) const noexcept { return BlockView (*transport, offset + start, length); }
 
     // Position (in the record's units) of sample i of the view.
     double position (int i) const noexcept { return transport->positions[(size_t) (offset + i)]; }

@@ -11,11 +11,6 @@ namespace Kesh::Sequencer
 {
 namespace
 {
-int channelIndex (int channel) noexcept
-{
-    return juce::jlimit (0, 15, channel - 1);
-}
-
 void addNoteOffRaw (juce::MidiBuffer& buffer, int channelIdx, int note, int position)
 {
     const std::uint8_t bytes[3] { (std::uint8_t) (0x80 | channelIdx), (std::uint8_t) note, 0 };
@@ -34,7 +29,52 @@ double endOf (const Entry& e) noexcept
 // that a note on the grid lands on the same sample whatever the blocks. Far below one sample's
 // step at any tempo and rate.
 constexpr double positionTolerance = 1e-9;
+
+// The most pieces a view is cut into without working out every sample's slot time.
+constexpr int maxPlainPieces = 64;
+
+// q x length, when that product is exact: then d - q x length is exactly fmod (d, length) for every
+// d whose quotient is q, and a sample's slot time costs one subtraction instead of a fmod.
+bool exactMultiple (double q, double length, double& product) noexcept
+{
+    product = q * length;
+    return std::isfinite (product) && std::fma (q, length, -product) == 0.0;
+}
 } // namespace
+
+bool NotePlayer::countLoops (double d, double length, LoopCount& result) noexcept
+{
+    if (lastLoops.length == length && lastLoops.contains (d))
+    {
+        result = lastLoops;
+        return true;
+    }
+
+    auto q = std::trunc (d / length);
+    // The division can be one off near a multiple: the exact bounds decide.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        double base = 0.0, below = 0.0, above = 0.0;
+        if (! exactMultiple (q, length, base) || ! exactMultiple (q - 1.0, length, below) || ! exactMultiple (q + 1.0, length, above))
+            return false;
+
+        // Truncation: q > 0 covers [q L, (q + 1) L), q < 0 covers ((q - 1) L, q L], 0 covers (-L, L).
+        LoopCount count;
+        count.length = length;
+        count.base = base;
+        count.lower = q > 0.0 ? base : below;
+        count.lowerClosed = q > 0.0;
+        count.upper = q < 0.0 ? base : above;
+        count.upperClosed = q < 0.0;
+        if (count.contains (d))
+        {
+            lastLoops = result = count;
+            return true;
+        }
+        q += (count.lowerClosed ? d >= count.lower : d > count.lower) ? 1.0 : -1.0;
+    }
+    return false;
+}
 
 NotePlayer::NotePlayer() : output (Midi::makeBuffer()), rendered (Midi::makeBuffer())
 {
@@ -44,9 +84,9 @@ NotePlayer::NotePlayer() : output (Midi::makeBuffer()), rendered (Midi::makeBuff
     random.setSeedRandomly();
 }
 
-void NotePlayer::prepare (int maxBlockSize, double sampleRate)
+void NotePlayer::prepare (int maxBlockSize, double)
 {
-    localTransport.prepare (maxBlockSize, sampleRate);
+    times.reserve ((size_t) juce::jmax (0, maxBlockSize));
 }
 
 void NotePlayer::restartAt (double songPosition) noexcept
@@ -55,17 +95,30 @@ void NotePlayer::restartAt (double songPosition) noexcept
     state = restartPending;
 }
 
-NotePlayer::NoteStateEntry& NotePlayer::stateOf (int channel, int note) noexcept
+template <typename Visit>
+void NotePlayer::forEachSounding (Visit&& visit)
 {
-    return noteStates[(size_t) channelIndex (channel)][(size_t) note];
+    // In the order of the table (channel, then note), as a sweep over all of it would go.
+    for (auto words = soundingWords; words != 0; words &= words - 1)
+    {
+        const auto w = (size_t) __builtin_ctz (words);
+        auto bits = soundingBits[w];
+        while (bits != 0)
+        {
+            const auto bit = (int) (w * 64) + __builtin_ctzll (bits);
+            bits &= bits - 1;
+            visit (bit >> 7, bit & 127);
+        }
+    }
 }
 
-void NotePlayer::render (const Audio::BlockView& view, const PlaybackSlot& slot)
+void NotePlayer::render (const Audio::BlockView& view, const PlaybackSlot& slot, const NoteIndex* index)
 {
-    render (view, slot.notes, slot.playing, slot.looping, slot.loopLength);
+    render (view, slot.notes, slot.playing, slot.looping, slot.loopLength, index);
 }
 
-void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength)
+void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength,
+                         const NoteIndex* index)
 {
     switchPoints.clear();
     output.clear();
@@ -80,23 +133,34 @@ void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, 
 
     const auto count = std::max (0, view.count);
     const bool transportPlays = view.transport->isPlaying();
-    auto& times = localTransport.positions;
-    times.resize ((size_t) count);
-    localTransport.info.setIsPlaying (transportPlays);
-
-    for (int i = 0; i < count; ++i)
-        times[(size_t) i] = view.position (i) - slotStart;
 
     // A looping slot of no length cannot place anything: it plays silence (and still ends what
     // sounds) instead of dividing by zero.
     const bool loops = looping && loopLength > 0.0;
     const bool audible = transportPlays && state == running && playing && (loops || ! looping);
     const auto& events = audible ? notes : empty;
+    if (! audible)
+        index = nullptr;
 
-    if (loops)
+    if (count == 0)
+        return;
+
+    // The slot time of sample i is the song position less slotStart, wrapped into the loop. The
+    // song's table rises steadily in nearly every block, and then a piece's times follow from its
+    // first and last sample: only the samples where a note starts or ends are looked at.
+    const auto* song = view.transport->positions.data() + view.offset;
+    const auto plain = view.transport->ascending && std::isfinite (song[0] - slotStart)
+                       && std::isfinite (song[count - 1] - slotStart);
+
+    if (! loops)
     {
-        for (auto& t : times)
-            t = std::fmod (t, loopLength);
+        renderPiece (events, index, { song, slotStart, 0.0, 0, count, plain, transportPlays });
+    }
+    else if (! plain || ! renderLoopingPieces (events, index, song, count, loopLength, transportPlays))
+    {
+        times.resize ((size_t) count);
+        for (int i = 0; i < count; ++i)
+            times[(size_t) i] = std::fmod (song[i] - slotStart, loopLength);
 
         int pieceStart = 0;
         double previous = 0.0;
@@ -105,20 +169,70 @@ void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, 
             if (times[(size_t) i] < previous)
             {
                 if (i > pieceStart)
-                    renderPiece (events, Audio::BlockView (localTransport, pieceStart, i - pieceStart));
+                    renderPiece (events, index, { times.data() + pieceStart, 0.0, 0.0, pieceStart, i - pieceStart, false, transportPlays });
                 pieceStart = i;
             }
             previous = times[(size_t) i];
         }
         if (count > pieceStart)
-            renderPiece (events, Audio::BlockView (localTransport, pieceStart, count - pieceStart));
-    }
-    else if (count > 0)
-    {
-        renderPiece (events, Audio::BlockView (localTransport, 0, count));
+            renderPiece (events, index, { times.data() + pieceStart, 0.0, 0.0, pieceStart, count - pieceStart, false, transportPlays });
     }
 
     sortSwitchPoints();
+}
+
+bool NotePlayer::renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const double* song, int count,
+                                      double loopLength, bool transportPlays)
+{
+    // The song times rise, so each run of samples with the same number of whole loops is one
+    // piece of rising slot times, and a new piece starts where that number changes and the slot
+    // time falls (as it does unless one sample spans a whole loop: then every sample is worked out).
+    struct PieceStart
+    {
+        int sample;
+        double base;
+    };
+    std::array<PieceStart, maxPlainPieces> pieces;
+    int numPieces = 0;
+
+    for (int start = 0; start < count;)
+    {
+        LoopCount loops;
+        if (numPieces == maxPlainPieces || ! countLoops (song[start] - slotStart, loopLength, loops))
+            return false;
+        pieces[(size_t) numPieces++] = { start, loops.base };
+
+        if (! loops.below (song[count - 1] - slotStart))
+        {
+            // The first sample past this piece.
+            int low = start + 1, high = count - 1;
+            while (low < high)
+            {
+                const auto mid = low + (high - low) / 2;
+                if (loops.below (song[mid] - slotStart))
+                    low = mid + 1;
+                else
+                    high = mid;
+            }
+            const auto before = std::fmod (song[low - 1] - slotStart, loopLength);
+            const auto after = std::fmod (song[low] - slotStart, loopLength);
+            if (! (after < before))
+                return false;
+            start = low;
+        }
+        else
+        {
+            start = count;
+        }
+    }
+
+    for (int p = 0; p < numPieces; ++p)
+    {
+        const auto first = pieces[(size_t) p].sample;
+        const auto end = p + 1 < numPieces ? pieces[(size_t) p + 1].sample : count;
+        renderPiece (events, index, { song + first, slotStart, pieces[(size_t) p].base, first, end - first, true, transportPlays });
+    }
+    return true;
 }
 
 void NotePlayer::sortSwitchPoints() noexcept
@@ -134,10 +248,10 @@ void NotePlayer::sortSwitchPoints() noexcept
     }
 }
 
-void NotePlayer::renderPiece (const NoteEvents& events, const Audio::BlockView& piece)
+void NotePlayer::renderPiece (const NoteEvents& events, const NoteIndex* index, const Piece& piece)
 {
     const auto firstNewPoint = switchPoints.size();
-    playBlock (events, piece);
+    playBlock (events, index, piece);
 
     // Switch points are samples of the whole view, so a marker at a loop wrap inside the view
     // switches at the wrap, not at the view's start.
@@ -148,22 +262,42 @@ void NotePlayer::renderPiece (const NoteEvents& events, const Audio::BlockView& 
         output.addEvent (m.data, m.numBytes, m.samplePosition + piece.offset);
 }
 
-int NotePlayer::sampleOf (const Audio::BlockView& piece, double x) noexcept
+int NotePlayer::sampleOf (const Piece& piece, double x) noexcept
 {
     // The first sample at or after x: a time between two samples is the later one's, as a time
     // between two blocks is the next block's first sample.
+    const auto threshold = x - positionTolerance;
+    if (piece.ascending)
+    {
+        // Most times asked for are the piece's first sample's (a note under way) or lie beyond it.
+        if (piece.time (0) >= threshold)
+            return 0;
+        if (! (piece.time (piece.count - 1) >= threshold))
+            return std::max (0, piece.count - 1);
+        int low = 1, high = piece.count - 1;
+        while (low < high)
+        {
+            const auto mid = low + (high - low) / 2;
+            if (piece.time (mid) >= threshold)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    }
+
     for (int i = 0; i < piece.count; ++i)
-        if (piece.position (i) >= x - positionTolerance)
+        if (piece.time (i) >= threshold)
             return i;
     return std::max (0, piece.count - 1);
 }
 
-void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& piece)
+void NotePlayer::playBlock (const NoteEvents& events, const NoteIndex* index, const Piece& piece)
 {
     rendered.clear();
 
-    const auto t0 = piece.position (0);
-    const auto tEnd = piece.position (piece.count - 1);
+    const auto t0 = piece.time (0);
+    const auto tEnd = piece.time (piece.count - 1);
     const auto end = std::max (t0, tEnd);
     // The latest time this piece plays: its last sample's.
     const auto last = end + positionTolerance;
@@ -171,35 +305,47 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
     // Time went backwards (a loop wrap, a jump): whatever sounds ends here.
     if (! (t0 >= lastStart))
     {
-        for (int c = 0; c < 16; ++c)
-            for (int k = 0; k < 128; ++k)
-                if (auto& s = noteStates[(size_t) c][(size_t) k]; s.state != off)
-                {
-                    addNoteOffRaw (rendered, c, k, 0);
-                    s.state = off;
-                }
+        forEachSounding ([this] (int c, int k) {
+            addNoteOffRaw (rendered, c, k, 0);
+            setState (c, k, off);
+        });
     }
     lastStart = t0;
 
     actions.clear();
-    int index = 0;
-    for (const auto& note : events.events)
-    {
-        const auto sequence = 2 * index++;
+
+    // With room for two actions per note the list never fills; otherwise the list order decides
+    // which notes fit, and every note is looked at in that order.
+    const auto roomy = events.events.size() * 2 <= actions.capacity();
+
+    // Adds the start and end of one note that plays in this piece; false when the list is full.
+    const auto consider = [&] (int listIndex) {
+        const auto& note = events.events[(size_t) listIndex];
+        const auto sequence = 2 * listIndex;
         if (! note.enabled)
-            continue;
+            return true;
         const auto start = note.time.start;
         const auto noteEnd = endOf (note.time);
         const auto k = note.event.noteNum;
         if (k < 0 || k > 127 || start > last)
-            continue;
+            return true;
         // A note whose end fell between the last piece's last sample and this one's first still
         // sounds: it ends here, at the first sample.
         const auto& pitch = stateOf (note.event.channel, k);
-        if (! (t0 < noteEnd || (pitch.state != off && pitch.owner == index - 1)))
-            continue;
+        if (! (t0 < noteEnd || (pitch.state != off && pitch.owner == listIndex)))
+            return true;
         if (actions.size() + 2 > actions.capacity())
-            break; // never grow on the audio thread; no real slot has this many notes at once
+            return false; // never grow on the audio thread; no real slot has this many notes at once
+
+        // A note that owns its sounding pitch and goes on past this piece is only marked as seen.
+        // Nothing else in the piece can undo that or be changed by it: it emits nothing, and only
+        // the owner's own end silences a pitch. Most pieces have nothing else, and nothing to sort.
+        if (roomy && ! (start >= t0 - positionTolerance) && pitch.state != off && pitch.owner == listIndex && ! (noteEnd <= last))
+        {
+            if (pitch.state == soundingUnseen)
+                setState (channelIndex (note.event.channel), k, sounding);
+            return true;
+        }
 
         // A note already under way when playback reaches it starts at the piece's first sample
         // (or, when it sounds already, is only marked as seen).
@@ -207,54 +353,85 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
         actions.push_back ({ sampleOf (piece, from), sequence, &note });
         if (noteEnd <= last)
             actions.push_back ({ sampleOf (piece, noteEnd), sequence + 1, &note });
+        return true;
+    };
+
+    // The notes that reach into this piece come from the index; the ones that ended before it
+    // but still sound are found through the pitches that sound. The actions are sorted below, so
+    // the order they are found in does not matter.
+    auto complete = index != nullptr && roomy;
+    if (complete)
+    {
+        const auto numNotes = (int) events.events.size();
+        complete = index->forEachCandidate (events, t0, last, [&] (int i) {
+            if (t0 < endOf (events.events[(size_t) i].time))
+                complete = complete && consider (i);
+        });
+        forEachSounding ([&] (int c, int k) {
+            const auto owner = noteStates[(size_t) c][(size_t) k].owner;
+            if (owner < 0 || owner >= numNotes)
+                return;
+            const auto& note = events.events[(size_t) owner];
+            if (note.event.noteNum == k && channelIndex (note.event.channel) == c && ! (t0 < endOf (note.time)))
+                complete = complete && consider (owner);
+        });
+    }
+    if (! complete)
+    {
+        actions.clear();
+        for (int i = 0; i < (int) events.events.size(); ++i)
+            if (! consider (i))
+                break;
     }
 
-    std::sort (actions.begin(), actions.end(), [] (const Action& a, const Action& b) {
-        return a.sample != b.sample ? a.sample < b.sample : a.sequence < b.sequence;
-    });
+    if (actions.size() > 1)
+        std::sort (actions.begin(), actions.end(), [] (const Action& a, const Action& b) {
+            return a.sample != b.sample ? a.sample < b.sample : a.sequence < b.sequence;
+        });
 
     for (const auto& action : actions)
     {
         const auto& note = *action.note;
         const auto k = note.event.noteNum;
-        auto& s = stateOf (note.event.channel, k);
+        const auto c = channelIndex (note.event.channel);
+        auto& s = noteStates[(size_t) c][(size_t) k];
 
-        const auto index = action.sequence / 2;
+        const auto listIndex = action.sequence / 2;
 
         // A pitch belongs to the note that started it last: an earlier note of the same pitch
         // neither ends it nor keeps it alive, so the later note plays its whole length.
         if ((action.sequence & 1) != 0)
         {
-            if (s.state != off && s.owner == index)
+            if (s.state != off && s.owner == listIndex)
             {
-                addNoteOffRaw (rendered, channelIndex (note.event.channel), k, action.sample);
-                s.state = off;
+                addNoteOffRaw (rendered, c, k, action.sample);
+                setState (c, k, off);
             }
         }
         else if (note.time.start >= t0 - positionTolerance || s.state == off)
         {
-            startNote (note, index, action.sample);
+            startNote (note, listIndex, action.sample);
         }
-        else if (s.state == soundingUnseen && s.owner == index)
+        else if (s.state == soundingUnseen && s.owner == listIndex)
         {
-            s.state = sounding;
+            setState (c, k, sounding);
         }
     }
 
     // A note that sounded before but was not played in this piece (slot changed, transport
     // stopped) gets one more piece, then ends at sample 0.
-    for (int c = 0; c < 16; ++c)
-        for (int k = 0; k < 128; ++k)
+    forEachSounding ([this] (int c, int k) {
+        auto& s = noteStates[(size_t) c][(size_t) k];
+        if (s.state == sounding)
         {
-            auto& s = noteStates[(size_t) c][(size_t) k];
-            if (s.state == sounding)
-                s.state = soundingUnseen;
-            else if (s.state == soundingUnseen)
-            {
-                addNoteOffRaw (rendered, s.channel, k, 0);
-                s.state = off;
-            }
+            setState (c, k, soundingUnseen);
         }
+        else if (s.state == soundingUnseen)
+        {
+            addNoteOffRaw (rendered, s.channel, k, 0);
+            setState (c, k, off);
+        }
+    });
 
     for (const auto& entry : events.markers)
     {
@@ -268,25 +445,37 @@ void NotePlayer::playBlock (const NoteEvents& events, const Audio::BlockView& pi
         }
     }
 
-    const bool transportPlays = piece.transport->isPlaying();
+    // Only the audio thread writes the play heads; the editor polls each field on its own.
+    const bool transportPlays = piece.playing;
     for (const auto& entry : previousPlayHeads)
         if (entry.playHead != nullptr && (! transportPlays || end <= entry.start || t0 >= endOf (entry)))
-            entry.playHead->state.exchange (outsideSpan);
-    // The play heads stay alive through their garbage-collector holders, so dropping these
-    // references never frees anything here.
-    previousPlayHeads.clear();
+            entry.playHead->state.store (outsideSpan, std::memory_order_release);
 
+    // The list is rewritten in place and an entry only where it changed, so that a span that goes
+    // on playing costs no reference counting. The play heads stay alive through their
+    // garbage-collector holders, so dropping these references never frees anything here.
+    size_t kept = 0;
     for (const auto& entry : events.playHeads)
     {
         if (! entry.enabled || entry.playHead == nullptr)
             continue;
         if (! (entry.start < end && t0 < endOf (entry)))
             continue;
-        entry.playHead->state.exchange (insideSpan);
-        entry.playHead->position.exchange (entry.length > 0.0 ? (end - entry.start) / entry.length : 0.0);
-        if (previousPlayHeads.size() < previousPlayHeads.capacity())
+        entry.playHead->state.store (insideSpan, std::memory_order_release);
+        entry.playHead->position.store (entry.length > 0.0 ? (end - entry.start) / entry.length : 0.0, std::memory_order_release);
+        if (kept < previousPlayHeads.size())
+        {
+            auto& previous = previousPlayHeads[kept++];
+            if (previous.playHead != entry.playHead || previous.start != entry.start || previous.length != entry.length)
+                previous = entry;
+        }
+        else if (previousPlayHeads.size() < previousPlayHeads.capacity())
+        {
             previousPlayHeads.push_back (entry);
+            ++kept;
+        }
     }
+    previousPlayHeads.erase (previousPlayHeads.begin() + (std::ptrdiff_t) kept, previousPlayHeads.end());
 }
 
 void NotePlayer::startNote (const TimedEvent<NoteEvent>& note, int index, int sample)
@@ -298,7 +487,7 @@ void NotePlayer::startNote (const TimedEvent<NoteEvent>& note, int index, int sa
     if (s.state != off)
     {
         addNoteOffRaw (rendered, c, k, sample);
-        s.state = off;
+        setState (c, k, off);
     }
 
     const auto& e = note.event;
@@ -313,7 +502,7 @@ void NotePlayer::startNote (const TimedEvent<NoteEvent>& note, int index, int sa
     }
 
     // Set even when the draw was lost: the note is not drawn again while it lasts.
-    s.state = sounding;
+    setState (c, k, sounding);
     s.channel = c;
     s.owner = index;
 }

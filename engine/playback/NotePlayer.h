@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/playback/BlockView.h"
-#include "engine/playback/InternalPlayHead.h"
+#include "engine/playback/NoteIndex.h"
 #include "engine/sequencer/NoteEvents.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace Kesh::Sequencer
@@ -39,11 +41,13 @@ public:
     void prepare (int maxBlockSize, double sampleRate);
 
     // Audio thread: plays the slot over the view into getOutput() (positions within the view) and
-    // fills getSwitchPoints(), sorted by sample.
-    void render (const Audio::BlockView& view, const PlaybackSlot& slot);
+    // fills getSwitchPoints(), sorted by sample. An index built from the slot's notes (optional)
+    // lets the player look only at the notes near the view instead of all of them.
+    void render (const Audio::BlockView& view, const PlaybackSlot& slot, const NoteIndex* index = nullptr);
 
     // The same, for the parts of a slot the player reads.
-    void render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength);
+    void render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength,
+                 const NoteIndex* index = nullptr);
 
     // Audio thread: the next render puts the slot's time 0 at this song position.
     void restartAt (double songPosition) noexcept;
@@ -75,12 +79,76 @@ private:
         restartPending = 2
     };
 
-    void renderPiece (const NoteEvents& events, const Audio::BlockView& piece);
-    void playBlock (const NoteEvents& events, const Audio::BlockView& piece);
+    // The slot times of one piece of the view: sample i plays at slot time
+    // (source[i] - shift) - base, `base` being the whole loop lengths before the piece (or 0).
+    struct Piece
+    {
+        const double* source = nullptr;
+        double shift = 0.0;
+        double base = 0.0;
+        int offset = 0; // first sample within the view
+        int count = 0;
+        bool ascending = false; // the times never fall: sampleOf may search
+        bool playing = false;
+
+        double time (int i) const noexcept
+        {
+            const auto d = source[i] - shift;
+            if (base == 0.0)
+                return d;
+            // fmod keeps the sign of d on a zero result; the subtraction would give +0.
+            const auto t = d - base;
+            return t == 0.0 ? std::copysign (0.0, d) : t;
+        }
+    };
+
+    // The whole loops in a slot time d, as fmod (d, loop length) counts them: their total `base`
+    // and the range of d with the same count (lower and upper bounds, each open or closed).
+    struct LoopCount
+    {
+        double length = 0.0;
+        double base = 0.0;
+        double lower = 0.0, upper = 0.0;
+        bool lowerClosed = false, upperClosed = false;
+
+        bool contains (double d) const noexcept
+        {
+            return (lowerClosed ? d >= lower : d > lower) && (upperClosed ? d <= upper : d < upper);
+        }
+        bool below (double d) const noexcept { return upperClosed ? d <= upper : d < upper; }
+    };
+
+    // The count for d, exact; false when the loop length's multiples there are not exact. The last
+    // count found is reused while the times stay in its range.
+    bool countLoops (double d, double loopLength, LoopCount& result) noexcept;
+
+    // Cuts a looping view into its pieces without working out every sample's slot time; false
+    // (nothing rendered) when the times are not plain enough for that.
+    bool renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const double* song, int count,
+                              double loopLength, bool transportPlays);
+    void renderPiece (const NoteEvents& events, const NoteIndex* index, const Piece& piece);
+    void playBlock (const NoteEvents& events, const NoteIndex* index, const Piece& piece);
     void startNote (const TimedEvent<NoteEvent>& note, int index, int sample);
-    static int sampleOf (const Audio::BlockView& piece, double time) noexcept;
-    NoteStateEntry& stateOf (int channel, int note) noexcept;
+    static int sampleOf (const Piece& piece, double time) noexcept;
     void sortSwitchPoints() noexcept;
+
+    static int channelIndex (int channel) noexcept { return channel < 1 ? 0 : (channel > 16 ? 15 : channel - 1); }
+    NoteStateEntry& stateOf (int channel, int note) noexcept { return noteStates[(size_t) channelIndex (channel)][(size_t) note]; }
+
+    // The note table and the set of its entries that are not off, kept together so that the
+    // sweeps visit only what sounds, in the table's order.
+    void setState (int c, int k, int newState) noexcept
+    {
+        noteStates[(size_t) c][(size_t) k].state = newState;
+        const auto bit = c * 128 + k;
+        auto& word = soundingBits[(size_t) (bit >> 6)];
+        const auto mask = std::uint64_t { 1 } << (bit & 63);
+        word = newState != off ? (word | mask) : (word & ~mask);
+        const auto wordMask = std::uint32_t { 1 } << (bit >> 6);
+        soundingWords = word != 0 ? (soundingWords | wordMask) : (soundingWords & ~wordMask);
+    }
+    template <typename Visit>
+    void forEachSounding (Visit&& visit);
 
     int state = restartPending;
     double restartTime = 0.0;
@@ -88,8 +156,7 @@ private:
     const NoteEvents empty {};
     juce::MidiBuffer output;
     std::vector<SwitchPoint> switchPoints;
-    Audio::Transport localTransport; // per-sample slot times
-    Audio::InternalPlayHead localPlayHead { localTransport };
+    std::vector<double> times; // per-sample slot times, where a view needs them worked out
 
     // A note start or end within a piece. A piece's starts and ends are applied in the order of
     // their samples (ties in list order), so the note table follows the same timeline as the MIDI
@@ -108,6 +175,10 @@ private:
     std::vector<PlayHeadEntry> previousPlayHeads;
     juce::MidiBuffer rendered;
     std::array<std::array<NoteStateEntry, 128>, 16> noteStates {};
+    static constexpr int numStates = 16 * 128;
+    std::array<std::uint64_t, numStates / 64> soundingBits {};
+    std::uint32_t soundingWords = 0; // bit w: soundingBits[w] is not 0
+    LoopCount lastLoops;
     juce::Random random;
 };
 } // namespace Kesh::Sequencer

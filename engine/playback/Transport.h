@@ -23,6 +23,9 @@ struct Transport
     // exceeds the size given to prepare; never locks.
     void update (const juce::AudioPlayHead* playHead, int n);
 
+    // The same, with the position a play head gave (or none): for a caller that holds it already.
+    void updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
+
     // The tempo the record runs at: the reported one, else 100 BPM.
     double getTempo() const noexcept;
     bool isPlaying() const noexcept { return info.getIsPlaying(); }
@@ -34,6 +37,9 @@ struct Transport
     int64_t expectedSample = 0;     // where the next block is expected to start
     bool forceJump = false;         // set by an owner that moved the position itself
     std::vector<double> positions;  // beats, one per sample of the last block
+    // Whether every entry of `positions` is finite and none is below the one before (no loop wrap,
+    // no negative tempo): renderers may then search the table instead of walking it. Set by update.
+    bool ascending = true;
     juce::AudioPlayHead::PositionInfo info;
     int64_t blockStart = 0;         // sample position of the first sample of the last block
 
@@ -42,6 +48,10 @@ struct Transport
     static constexpr int64_t jumpTolerance = 30;
 
 private:
+    // Fills the table for n samples from `info` and moves `info` on to the next block.
+    void advance (int n);
+    // Whether the host's loop can wrap a block starting at this position.
+    bool loopApplies (double blockStartPosition) const noexcept;
     double wrapIntoLoop (double x, double blockStartPosition) const noexcept;
 };
 } // namespace Kesh::Audio

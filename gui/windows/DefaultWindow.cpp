@@ -6,7 +6,7 @@ DefaultWindow::DefaultWindow(const juce::String& title)
     : juce::DocumentWindow(title,
                            juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
                            juce::DocumentWindow::allButtons,
-                           true)
+                           false)
 {
     setUsingNativeTitleBar(true);
 }

@@ -7,7 +7,9 @@
 namespace Kesh::GUI
 {
 // A plain top-level window with the native title bar whose close button asks the application to
-// quit. Message thread only.
+// quit. It is made off the desktop: whoever sizes it adds it there once its bounds are final, so
+// that the window manager never holds moves of a half-built window that JUCE could read back as
+// the window's place. Message thread only.
 class DefaultWindow : public juce::DocumentWindow
 {
 public:
@@ -33,6 +35,8 @@ public:
         setContentOwned(made, true);
         setResizable(true, true);
         centreWithSize(getWidth(), getHeight());
+        // Onto the desktop only now, at its final bounds (see DefaultWindow).
+        addToDesktop();
         setVisible(true);
     }
 

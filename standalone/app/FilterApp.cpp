@@ -19,6 +19,11 @@ void FilterApp::initialiseApplication(const juce::String&)
     contentView = std::make_shared<Audio::Plugin::ContentView>(*holder->getProcessor(), false);
     mainWindow.reset();
     mainWindow = std::make_unique<GUI::Standalone::Window>(*contentView, *holder);
+    // Onto the desktop once, at the bounds it was built with. A window that is there while it is
+    // still being sized leaves its moves queued at the window manager, and JUCE, reading the
+    // geometry back while they wait, can take an early one for the user's: a small window in the
+    // corner, with the editor shrunk to its minimum and that size saved.
+    mainWindow->addToDesktop();
     mainWindow->setVisible(true);
 }
 

@@ -7,6 +7,7 @@
 #include "standalone/app/SettingsFiles.h"
 #include "standalone/settings/AudioSettingsDialog.h"
 #include "standalone/window/StateFiles.h"
+#include "standalone/window/WindowManager.h"
 
 namespace Kesh::GUI::Standalone
 {
@@ -27,7 +28,8 @@ std::optional<juce::Point<int>> WindowBase::savedPosition(juce::PropertySet& set
 }
 
 WindowBase::WindowBase(juce::Component& contentToShow, Kesh::Standalone::PluginInterface& pluginToUse)
-    : juce::DocumentWindow(title, background, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
+    : juce::DocumentWindow(title, background, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
+      hasBeenShown(WindowManager::hasShown),
       content(contentToShow),
       plugin(pluginToUse)
 {
@@ -49,6 +51,8 @@ WindowBase::WindowBase(juce::Component& contentToShow, Kesh::Standalone::PluginI
         if (auto* editor = processor->getActiveEditor())
             setResizable(editor->isResizable(), false);
     }
+
+    placement = getPosition();
 }
 
 WindowBase::~WindowBase()
@@ -62,6 +66,34 @@ void WindowBase::closeButtonPressed()
 {
     plugin.savePluginState();
     juce::JUCEApplicationBase::quit();
+}
+
+void WindowBase::moved()
+{
+    juce::DocumentWindow::moved();
+    keepPlacement();
+}
+
+void WindowBase::broughtToFront()
+{
+    juce::DocumentWindow::broughtToFront();
+    keepPlacement();
+}
+
+void WindowBase::keepPlacement()
+{
+    if (! placement)
+        return;
+
+    // JUCE reads the window's place back while the window manager reparents it into its frame;
+    // until the frame is moved, that is the frame's corner (0, 0 with openbox), which JUCE's first
+    // paint then makes real. Before the window is shown nothing else moves it, and the user can
+    // only drag a window that is.
+    if (getPosition() != *placement && ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        setTopLeftPosition(*placement);
+
+    if (hasBeenShown(*this))
+        placement.reset();
 }
 
 Window::Window(juce::Component& contentToShow, Kesh::Standalone::PluginInterface& pluginToUse)

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,7 +12,9 @@ namespace Kesh::GUI::Standalone
 {
 // The main window's frame: the content view (not owned) in a window titled "Velorin-arp", placed
 // where it was at the last quit, and the optional CPU meter window. Closing it stores the state and
-// quits. Message thread only.
+// quits. It is built off the desktop, at its final bounds; the application then adds it there
+// (addToDesktop) and shows it, and until the window manager has shown it the window keeps that
+// place. Message thread only.
 class WindowBase : public juce::DocumentWindow
 {
 public:
@@ -20,6 +23,11 @@ public:
     ~WindowBase() override;
 
     void closeButtonPressed() override;
+    void moved() override;
+    void broughtToFront() override;
+
+    // Whether the window manager has shown the window; replaceable for tests.
+    std::function<bool(const juce::Component&)> hasBeenShown;
 
     juce::DocumentWindow* getCpuMeterWindow() const { return cpuMeterWindow.get(); }
 
@@ -31,7 +39,11 @@ protected:
     Kesh::Standalone::PluginInterface& plugin;
 
 private:
+    void keepPlacement();
+
     std::unique_ptr<juce::DocumentWindow> cpuMeterWindow;
+    // Where the window was built to appear, until the window manager has shown it.
+    std::optional<juce::Point<int>> placement;
 };
 
 // The main window: the frame with an "Options" button in its title bar, which opens the options

@@ -14,20 +14,13 @@ mkdir -p "$(dirname "$settings_file")"
 "$make_settings" "$settings_file" > "$work/make-settings.log" 2>&1 || fail "cannot write the settings file"
 
 start_program
-wait_for_windows 1
-for _ in $(seq 100); do
-    jack_lsp 2> /dev/null | grep -q '^Velorin-Arp:out_2$' && break
-    sleep 0.05
-done
-jack_lsp 2> /dev/null | grep -q '^Velorin-Arp:out_2$' || fail "the program has no JACK outputs"
 
 # jack_rec takes its client name from the name it is called by.
 recorder="$work/jack_rec-$id"
 ln -s "$(command -v jack_rec)" "$recorder"
 "$recorder" -f "$work/out.wav" -d 3 -b 16 Velorin-Arp:out_1 Velorin-Arp:out_2 > "$work/jack_rec.log" 2>&1 || fail "jack_rec failed"
 
-kill -TERM "$app_pid"
-wait_for_exit
+end_program kill -TERM "$app_pid"
 [ "$exit_status" = 0 ] || fail "SIGTERM ended with status $exit_status"
 
 verdict=$(python3 - "$work/out.wav" << 'PY'

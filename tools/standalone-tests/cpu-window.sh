@@ -12,28 +12,36 @@ start_jack
 mkdir -p "$HOME/Desktop/TarnwellDev"
 touch "$HOME/Desktop/TarnwellDev/CPU.txt"
 
-start_program
-wait_for_windows 2
+start_program 2
 sleep 1.5
-[ "$(program_windows | wc -l)" -eq 2 ] || fail "not two windows titled Velorin-arp"
+windows=$(program_window 2) || exit 1
 small=""
-for w in $(program_windows); do
-    size=$(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    [ "$size" = 200x200 ] && small=$w
+main=""
+for w in $windows; do
+    read -r width height < <(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    if [ "$width" = 200 ] && [ "$height" = 200 ]; then
+        small=$w
+    # The main window keeps its 500 x 500 editor under its 26-pixel title bar.
+    elif [ "$width" -ge 500 ] && [ "$width" -le 508 ] && [ $((height - width)) -eq 26 ]; then
+        main=$w
+    fi
 done
 [ -n "$small" ] || fail "no 200x200 CPU meter window"
-# It opens in the middle of the screen, where the main window may come to lie over it (the editor
-# takes the keyboard focus, and openbox raises the focused window): bring it to the front first.
-wmctrl -i -a "$small"
-sleep 0.3
-import -window "$small" "$shots/cpu-window.png" 2> /dev/null || fail "no screenshot"
-# White text on the dark window: some pixels of the meter are bright.
-bright=$(convert "$shots/cpu-window.png" -colorspace Gray -threshold 60% -format "%[fx:mean*w*h]" info:)
-[ "${bright%.*}" -gt 50 ] || fail "the CPU meter window shows no text"
+[ -n "$main" ] || fail "the other window is not the main window with its 500x500 editor"
+# Both open centred, and the main window, shown last, lies over the meter: bring the meter up.
+wmctrl -i -a "$small" || fail "wmctrl cannot raise the CPU meter window"
+# White text on the dark window: some pixels of the meter are bright once it has been drawn.
+end=$((SECONDS + wait_limit))
+while :; do
+    sleep 0.3
+    import -window "$small" "$shots/cpu-window.png" 2> /dev/null || fail "no screenshot"
+    bright=$(convert "$shots/cpu-window.png" -colorspace Gray -threshold 60% -format "%[fx:mean*w*h]" info:)
+    [ "${bright%.*}" -gt 50 ] && break
+    [ "$SECONDS" -lt "$end" ] || fail "the CPU meter window shows no text"
+done
 screenshot cpu-window-desktop
 
-wmctrl -i -c "$small"
-wait_for_exit
+end_program wmctrl -i -c "$small"
 [ "$exit_status" = 0 ] || fail "closing the CPU meter window ended with status $exit_status"
 grep -q 'name="filterstate"' "$settings_file" || fail "closing the CPU meter window did not store the state"
 echo "PASS: CPU meter window $small with text, closing it quit with status 0"

@@ -42,10 +42,8 @@ PY
 
 crash_once() {
     start_program
-    wait_for_windows 1
     sleep 0.5
-    kill -SEGV "$app_pid"
-    wait_for_exit
+    end_program kill -SEGV "$app_pid"
     [ "$exit_status" = 137 ] || fail "the crashed program ended with status $exit_status, not by SIGKILL (137)"
     [ -f "$log" ] || fail "no crash log at $log"
 }

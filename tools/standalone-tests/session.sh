@@ -4,27 +4,50 @@
 # helpers to start the program, find its windows and quit it. Run inside tools/fresh-home, so HOME
 # is new and empty. Everything started here is stopped when the script ends.
 #
+# Many runs share one machine (CTest runs them beside each other and beside every other test), and
+# JACK has two machine-wide limits that the runs work around:
+# - a client's socket in /dev/shm is named after the client and the user alone, not after its
+#   server, and the program's two JACK clients have fixed names ("JuceJackDummy" while JUCE lists
+#   the devices, then "Velorin-Arp"): two copies opening or closing them at the same moment remove
+#   each other's socket, and one of them then runs without its device. The program's start (up to
+#   its window) and its end (until it has gone) therefore hold a machine-wide lock;
+# - at most 8 JACK servers are registered on a machine at once: a run finding them all taken waits
+#   until another run's server has ended.
+#
 # The sourcing script sets: program (the Velorin-Arp binary) and shots (a folder for screenshots).
 set -u
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velorin-standalone.XXXXXX")
 id="$$-$RANDOM"
-export JACK_DEFAULT_SERVER="velorin-standalone-$id" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+export JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 settings_file="$HOME/.config/Tarnwell/Velorin-arp/Velorin-arp.settings"
 mkdir -p "$shots"
 
+# Seconds each wait allows, however busy the machine is. A whole run, with the lock wait it may be
+# in when its own limit comes, stays below CTest's limit (tests/standalone/CMakeLists.txt), so
+# that it always stops its servers itself.
+wait_limit=30
+jack_slot_limit=60
+lock_limit=20
+run_limit=95
+
+# The lock of the program's JACK clients, kept open on descriptor 9; every process this script
+# starts in the background gets it closed, so that only the script holds the lock.
+exec 9> "/dev/shm/velorin-jack-clients-$(id -u).lock"
+
 service_pids=()
 app_pid=
+watchdog_pid=
 cleanup() {
+    [ -n "$watchdog_pid" ] && kill "$watchdog_pid" 2> /dev/null
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2> /dev/null
+    # TERM, never KILL: a killed JACK server keeps its machine-wide registration.
     for ((i = ${#service_pids[@]} - 1; i >= 0; i--)); do
         kill "${service_pids[$i]}" 2> /dev/null
         wait "${service_pids[$i]}" 2> /dev/null
     done
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 3' INT TERM
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,36 +57,93 @@ fail() {
     exit 1
 }
 
+trap cleanup EXIT
+trap 'fail "stopped by a signal (a run that takes longer than $run_limit s stops itself)"' INT TERM
+# Ends the run before CTest would kill it, servers and all. Its sleep goes with it.
+(trap 'kill $! 2> /dev/null; exit 0' TERM; sleep "$run_limit" & wait $! && kill -TERM $$) > /dev/null 2>&1 9>&- &
+watchdog_pid=$!
+
+# The number of non-empty lines of a text.
+count_lines() {
+    printf '%s' "$1" | grep -c .
+}
+
+# Starts Xvfb on a free display, then openbox on it. A display that no client can open, or a window
+# manager that ends at once, is started afresh (three times at most); the logs of every attempt
+# are kept.
 start_x() {
-    exec 5> "$work/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    service_pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
+    local attempt xvfb_pid openbox_pid end open_end
+    for attempt in 1 2 3; do
+        end=$((SECONDS + wait_limit))
+        rm -f "$work/display"
+        Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5> "$work/display" >> "$work/xvfb.log" 2>&1 9>&- &
+        xvfb_pid=$!
+        openbox_pid=
+        until [ -s "$work/display" ]; do
+            kill -0 "$xvfb_pid" 2> /dev/null || fail "Xvfb ended at start"
+            [ "$SECONDS" -lt "$end" ] || { kill "$xvfb_pid"; fail "Xvfb did not start"; }
+            sleep 0.05
+        done
+        export DISPLAY=":$(head -n 1 "$work/display")"
+        open_end=$((SECONDS + 10))
+        until xprop -root > /dev/null 2>&1 || [ "$SECONDS" -ge "$open_end" ]; do
+            sleep 0.05
+        done
+        if xprop -root > /dev/null 2>&1; then
+            echo "--- attempt $attempt" >> "$work/openbox.log"
+            openbox >> "$work/openbox.log" 2>&1 9>&- &
+            openbox_pid=$!
+            until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; do
+                kill -0 "$openbox_pid" 2> /dev/null || break
+                [ "$SECONDS" -lt "$end" ] || { kill "$openbox_pid" "$xvfb_pid"; fail "openbox did not start"; }
+                sleep 0.05
+            done
+            if kill -0 "$openbox_pid" 2> /dev/null; then
+                service_pids+=("$xvfb_pid" "$openbox_pid")
+                return 0
+            fi
+        fi
+        echo "display $DISPLAY unusable (attempt $attempt), starting afresh" >> "$work/xvfb.log"
+        kill "$xvfb_pid" 2> /dev/null
+        wait "$xvfb_pid" ${openbox_pid:+"$openbox_pid"} 2> /dev/null
     done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    openbox > "$work/openbox.log" 2>&1 &
-    service_pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start"
+    fail "no usable X display after 3 attempts"
 }
 
+# Starts a JACK server of this run's own; when all 8 machine-wide server slots are taken, waits
+# for one to come free.
 start_jack() {
-    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-    service_pids+=($!)
-    jack_wait -n "velorin-wait-$id" -w -t 10 > "$work/jack_wait.log" 2>&1 || fail "the JACK server did not start"
+    export JACK_DEFAULT_SERVER="velorin-standalone-$id"
+    local end=$((SECONDS + jack_slot_limit)) jackd_pid
+    while :; do
+        jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 9>&- &
+        jackd_pid=$!
+        while kill -0 "$jackd_pid" 2> /dev/null; do
+            if jack_wait -n "velorin-wait-$id" -w -t 1 > "$work/jack_wait.log" 2>&1; then
+                service_pids+=("$jackd_pid")
+                return 0
+            fi
+            [ "$SECONDS" -lt "$end" ] || { service_pids+=("$jackd_pid"); fail "the JACK server did not start"; }
+            sleep 0.1
+        done
+        wait "$jackd_pid"
+        grep -qi "too many servers already active" "$work/jackd.log" || fail "the JACK server did not start"
+        [ "$SECONDS" -lt "$end" ] || fail "no free JACK server slot in $jack_slot_limit s (8 servers run on this machine)"
+        sleep "0.$((RANDOM % 5 + 5))"
+    done
 }
 
-# Starts the program; its output goes to program.log.
-start_program() {
-    "$program" >> "$work/program.log" 2>&1 &
-    app_pid=$!
-    started_at=$(date +%s%N)
+lock_jack_clients() {
+    flock -w "$lock_limit" 9 || fail "the JACK client lock stayed taken for $lock_limit s"
+}
+
+unlock_jack_clients() {
+    flock -u 9
+}
+
+# Whether the program's JACK client has its output ports on this run's server.
+program_has_jack_ports() {
+    jack_lsp 2> /dev/null | grep -q '^Velorin-Arp:out_2$'
 }
 
 # The ids of the visible windows titled exactly "Velorin-arp".
@@ -71,30 +151,55 @@ program_windows() {
     xdotool search --onlyvisible --name '^Velorin-arp$' 2> /dev/null
 }
 
-# Waits until n such windows show; prints how long the first one took (ms) to time.log.
-wait_for_windows() {
+# Starts the program (its output goes to program.log) and waits until n windows (default 1) show,
+# writing how long the first took (ms) to time.log; then checks that it plays on this run's JACK
+# server. By the time its window shows, the program has opened its audio device.
+start_program() {
     local n=${1:-1}
-    for _ in $(seq 200); do
-        if [ "$(program_windows | wc -l)" -ge "$n" ]; then
-            echo "window after $(( ($(date +%s%N) - started_at) / 1000000 )) ms" >> "$work/time.log"
-            return 0
-        fi
+    lock_jack_clients
+    "$program" >> "$work/program.log" 2>&1 9>&- &
+    app_pid=$!
+    local started_at end=$((SECONDS + wait_limit))
+    started_at=$(date +%s%N)
+    until [ "$(count_lines "$(program_windows)")" -ge "$n" ]; do
         kill -0 "$app_pid" 2> /dev/null || fail "the program ended before its window showed"
+        [ "$SECONDS" -lt "$end" ] || fail "fewer than $n windows titled Velorin-arp after $wait_limit s"
         sleep 0.05
     done
-    fail "no window titled Velorin-arp after 10 s"
+    echo "window after $(( ($(date +%s%N) - started_at) / 1000000 )) ms" >> "$work/time.log"
+    program_has_jack_ports || fail "the program runs without its JACK device"
+    unlock_jack_clients
 }
 
-# Waits for the program to end and sets exit_status.
-wait_for_exit() {
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2> /dev/null || break
+# The ids of the program's n windows (default 1), one a line. A window that is briefly not viewable
+# is waited for; one too many fails the run. Call as `windows=$(program_window) || exit 1`.
+program_window() {
+    local n=${1:-1} windows count end=$((SECONDS + wait_limit))
+    while :; do
+        windows=$(program_windows)
+        count=$(count_lines "$windows")
+        [ "$count" -eq "$n" ] && { echo "$windows"; return 0; }
+        [ "$count" -lt "$n" ] || fail "$count windows titled Velorin-arp, not $n"
+        [ "$SECONDS" -lt "$end" ] || fail "only $count of $n windows titled Velorin-arp stay visible"
         sleep 0.05
     done
-    kill -0 "$app_pid" 2> /dev/null && fail "the program did not end"
-    wait "$app_pid"
+}
+
+# Runs a command that quits the program (a close, a signal), waits for the program to end and
+# sets exit_status.
+end_program() {
+    lock_jack_clients
+    "$@" || fail "cannot quit the program with: $*"
+    local end=$((SECONDS + wait_limit))
+    while kill -0 "$app_pid" 2> /dev/null; do
+        [ "$SECONDS" -lt "$end" ] || fail "the program did not end"
+        sleep 0.05
+    done
+    # Quietly: a crashed program is expected to end by SIGKILL.
+    wait "$app_pid" 2> /dev/null
     exit_status=$?
     app_pid=
+    unlock_jack_clients
 }
 
 # The value of a key in the settings file ("val" attribute), empty when it is missing.

@@ -13,11 +13,9 @@ start_x
 start_jack
 
 start_program
-wait_for_windows 1
 sleep 1
-[ "$(program_windows | wc -l)" -eq 1 ] || fail "more than one window titled Velorin-arp"
-window=$(program_windows | head -n 1)
-geometry=$(xwininfo -id "$window")
+window=$(program_window) || exit 1
+geometry=$(xwininfo -id "$window") || fail "no geometry of window $window"
 width=$(awk '/Width:/ { print $2 }' <<< "$geometry")
 height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
 # The editor is 500 x 500; the window adds its border and its 26-pixel title bar.
@@ -29,16 +27,20 @@ screenshot window-and-quit-first
 x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
 y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
 xdotool mousemove $((x + border + 30)) $((y + border + 14)) click 1
-sleep 0.7
-screenshot window-and-quit-options-menu
-# The menu opens against the content view, below the window: the screen there is no longer black.
-menu=$(convert "$shots/window-and-quit-options-menu.png" -crop "200x60+$x+$((y + height + 2))" -colorspace Gray -format "%[fx:mean]" info:)
-python3 -c "import sys; sys.exit(0 if float('$menu') > 0.05 else 1)" || fail "the Options button opened no menu"
+# The menu opens against the content view, below the window: the screen there is no longer black
+# once it has been drawn, which a busy machine may take a while to do.
+end=$((SECONDS + wait_limit))
+while :; do
+    sleep 0.3
+    screenshot window-and-quit-options-menu
+    menu=$(convert "$shots/window-and-quit-options-menu.png" -crop "200x60+$x+$((y + height + 2))" -colorspace Gray -format "%[fx:mean]" info:)
+    python3 -c "import sys; sys.exit(0 if float('$menu') > 0.05 else 1)" && break
+    [ "$SECONDS" -lt "$end" ] || fail "the Options button opened no menu"
+done
 xdotool key Escape
 sleep 0.3
 
-wmctrl -i -c "$window" || fail "wmctrl cannot close the window"
-wait_for_exit
+end_program wmctrl -i -c "$window"
 [ "$exit_status" = 0 ] || fail "a window-manager close ended with status $exit_status"
 [ -f "$settings_file" ] || fail "no settings file at $settings_file"
 for key in filterstate windowX windowY midiDevices shouldMuteInput; do
@@ -51,10 +53,8 @@ y1=$(setting windowY)
 [ -n "$state1" ] || fail "filterstate is empty"
 
 start_program
-wait_for_windows 1
 sleep 1
-kill -TERM "$app_pid"
-wait_for_exit
+end_program kill -TERM "$app_pid"
 [ "$exit_status" = 0 ] || fail "SIGTERM ended with status $exit_status"
 [ "$(setting filterstate)" = "$state1" ] || fail "the second run did not restore the saved state"
 [ "$(setting windowX),$(setting windowY)" = "$x1,$y1" ] || fail "the window moved from $x1,$y1 to $(setting windowX),$(setting windowY)"

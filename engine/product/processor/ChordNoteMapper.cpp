@@ -33,7 +33,7 @@ bool ChordNoteMapper::removeNote (int note) noexcept
     return removed > 0;
 }
 
-void ChordNoteMapper::map (const juce::MidiBuffer& rendered, const ChordRows& rows, juce::MidiBuffer& output) noexcept
+void ChordNoteMapper::map (const juce::MidiBuffer& rendered, const std::array<int, 128>& chordNotes, juce::MidiBuffer& output) noexcept
 {
     for (const auto metadata : rendered)
     {
@@ -55,11 +55,8 @@ void ChordNoteMapper::map (const juce::MidiBuffer& rendered, const ChordRows& ro
 
         if (Midi::isNoteOn (data, size))
         {
-            const auto& chordRow = rows[(size_t) row];
-            const auto count = std::clamp (chordRow.count, 0, ChordRow::maxNotes);
-            for (int i = 0; i < count && numRowNotes < capacity; ++i)
-                if (! contains (rowNotes, numRowNotes, chordRow.notes[i]))
-                    rowNotes[numRowNotes++] = chordRow.notes[i];
+            if (const auto chordNote = chordNotes[(size_t) row]; chordNote >= 0)
+                rowNotes[numRowNotes++] = chordNote;
 
             for (int i = 0; i < numRowNotes; ++i)
             {

@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+
 namespace Kesh::Audio::Plugins::VelorinArp
 {
 // Turns the rendered pattern, whose notes are pitch rows, into MIDI notes of the chord map, and
@@ -18,7 +20,8 @@ public:
     // Maps every event of `rendered` (positions kept) into `output`: note-ons of a row become
     // note-ons of its chord notes (a row without one gives nothing), note-offs of a row end that
     // row's sounding notes, other events pass unchanged.
-    void map (const juce::MidiBuffer& rendered, const ChordRows& rows, juce::MidiBuffer& output) noexcept;
+    // `rowNotes` holds each row's one chord note (-1 for none), as a rebuilt chord map has it.
+    void map (const juce::MidiBuffer& rendered, const std::array<int, 128>& rowNotes, juce::MidiBuffer& output) noexcept;
 
     struct SoundingRow
     {

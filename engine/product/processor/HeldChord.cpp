@@ -9,6 +9,7 @@ namespace Kesh::Audio::Plugins::VelorinArp
 {
 HeldChord::HeldChord()
 {
+    rowNotes.fill (-1);
     heldNotes.reserve (128);
     // The chord holds each held note once, so 128 entries cover every case.
     sortedChord.reserve (128);
@@ -34,23 +35,7 @@ int HeldChord::noteForRow (const std::vector<int>& sortedChord, int row, NoteRan
     const auto i = row - 64;
     const auto o = (int) std::floor ((double) i / (double) c);
     const auto j = i - o * c;
-    auto note = sortedChord[(size_t) j] + 12 * o;
-
-    const auto lo = noteRange.low;
-    const auto hi = noteRange.high;
-    if (hi - lo >= 12)
-    {
-        if (note < lo)
-            note += 12 * ((lo - note + 11) / 12);
-        if (note > hi - 1)
-            note -= 12 * ((note - (hi - 1) + 11) / 12);
-    }
-    else
-    {
-        note = std::clamp (note, lo, hi);
-    }
-
-    return note >= 0 && note <= 127 ? note : -1;
+    return fold (sortedChord[(size_t) j] + 12 * o, noteRange);
 }
 
 void HeldChord::rebuild() noexcept
@@ -58,23 +43,40 @@ void HeldChord::rebuild() noexcept
     sortedChord.assign (heldNotes.begin(), heldNotes.end());
     std::sort (sortedChord.begin(), sortedChord.end());
 
-    for (int r = 0; r < (int) rows.size(); ++r)
+    // noteForRow for every row, walking the chord instead of dividing: row r plays chord note j of
+    // octave o, with r - 64 = o x c + j.
+    const auto c = (int) sortedChord.size();
+    auto o = c > 0 ? -((64 + c - 1) / c) : 0;
+    auto j = -64 - o * c;
+    for (auto& note : rowNotes)
     {
-        auto& row = rows[(size_t) r];
-        const auto note = noteForRow (sortedChord, r, range);
-        row.count = note >= 0 ? 1 : 0;
-        row.notes[0] = note >= 0 ? note : 0;
+        note = c > 0 ? fold (sortedChord[(size_t) j] + 12 * o, range) : -1;
+        if (++j == c)
+        {
+            j = 0;
+            ++o;
+        }
     }
+}
+
+const ChordRows& HeldChord::getRows() const noexcept
+{
+    for (size_t r = 0; r < rowNotes.size(); ++r)
+    {
+        rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
+        rows[r].notes[0] = std::max (rowNotes[r], 0);
+    }
+    return rows;
 }
 
 void HeldChord::publish (GUIMapping& mapping) const noexcept
 {
     auto& entry = mapping.getWriteEntry();
-    for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t r = 0; r < rowNotes.size(); ++r)
     {
-        const auto count = std::clamp (rows[r].count, 0, ChordRow::maxNotes);
-        entry.rows[r].count = count;
-        std::copy (rows[r].notes, rows[r].notes + count, entry.rows[r].notes);
+        entry.rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
+        if (rowNotes[r] >= 0)
+            entry.rows[r].notes[0] = rowNotes[r];
     }
     entry.range = range;
     // The entry's chord has room for every note: this assignment never allocates.

@@ -2,6 +2,9 @@
 
 #include "engine/product/ui/GUIMapping.h"
 
+#include <algorithm>
+#include <array>
+
 #include <vector>
 
 namespace Kesh::Audio::Plugins::VelorinArp
@@ -31,13 +34,34 @@ public:
     // at least an octave a note is raised by whole octaves to reach `low` and then lowered to be no
     // higher than high - 1; a narrower range clamps it to [low, high].
     static int noteForRow (const std::vector<int>& sortedChord, int row, NoteRange range) noexcept;
+    // The fold of noteForRow alone, for a note before folding.
+    static int fold (int note, NoteRange range) noexcept
+    {
+        const auto lo = range.low;
+        const auto hi = range.high;
+        if (hi - lo >= 12)
+        {
+            if (note < lo)
+                note += 12 * ((lo - note + 11) / 12);
+            if (note > hi - 1)
+                note -= 12 * ((note - (hi - 1) + 11) / 12);
+        }
+        else
+        {
+            note = std::clamp (note, lo, hi);
+        }
+        return note >= 0 && note <= 127 ? note : -1;
+    }
 
     // Hands the rows, the range and the chord of the last rebuild to the editor's ring.
     void publish (GUIMapping& mapping) const noexcept;
 
     const std::vector<int>& getHeldNotes() const noexcept { return heldNotes; }
     const std::vector<int>& getSortedChord() const noexcept { return sortedChord; }
-    const ChordRows& getRows() const noexcept { return rows; }
+    // The note each row plays, -1 for none: all a rebuilt row holds. Audio thread.
+    const std::array<int, 128>& getRowNotes() const noexcept { return rowNotes; }
+    // The same as full rows (message thread, for a look at them while no block is processed).
+    const ChordRows& getRows() const noexcept;
 
     // The note limits the next rebuild folds into; the segment renderer sets them every segment.
     NoteRange range;
@@ -45,6 +69,9 @@ public:
 private:
     std::vector<int> heldNotes; // in the order they were pressed, each once
     std::vector<int> sortedChord;
-    ChordRows rows {};
+    // One int per row rather than full rows: a rebuild writes 512 bytes, not 66 kB, which is most
+    // of what the block in which a chord arrives would otherwise have to fetch.
+    std::array<int, 128> rowNotes;
+    mutable ChordRows rows {};
 };
 } // namespace Kesh::Audio::Plugins::VelorinArp

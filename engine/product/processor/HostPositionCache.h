@@ -22,6 +22,8 @@ public:
     // The position at the first sample of the current block; none without a play head or before
     // the host ever gave one.
     juce::Optional<PositionInfo> getPosition() const override { return current; }
+    // The same, without a copy.
+    const juce::Optional<PositionInfo>& getCurrent() const noexcept { return current; }
 
     bool hasPlayHead() const noexcept { return playHeadPresent; }
     // Whether the host itself gave this block's position (false for an advanced one).

@@ -2,13 +2,7 @@
 
 namespace Kesh::Midi
 {
-void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source)
-{
-    destination.clear();
-    addEventsWithOffset (destination, source, 0);
-}
-
-void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset)
+void addEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset)
 {
     for (const auto metadata : source)
         destination.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition + offset);

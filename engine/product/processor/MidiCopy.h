@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/midi/MidiUtilities.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Buffer-to-buffer copies of the renderers. Audio thread: no lock, and no allocation while the
@@ -10,9 +12,20 @@ namespace Kesh::Midi
 // so copying, overwriting or destroying it allocates or frees.
 constexpr int maxInlineMessageSize = (int) sizeof (std::uint8_t*);
 
-// Clears the destination, then copies every event of the source at its position.
-void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source);
-
 // Adds every event of the source at its position + offset.
-void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset);
+void addEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset);
+
+// The same; most buffers on the way through a block are empty, and cost nothing here then.
+inline void addEventsWithOffset (juce::MidiBuffer& destination, const juce::MidiBuffer& source, int offset)
+{
+    if (! isEmpty (source))
+        addEvents (destination, source, offset);
+}
+
+// Clears the destination, then copies every event of the source at its position.
+inline void copyEvents (juce::MidiBuffer& destination, const juce::MidiBuffer& source)
+{
+    destination.clear();
+    addEventsWithOffset (destination, source, 0);
+}
 } // namespace Kesh::Midi

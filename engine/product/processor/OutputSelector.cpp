@@ -33,6 +33,10 @@ void OutputSelector::appendSwitchNote (const SwitchNote& entry) noexcept
 void OutputSelector::select (bool arpOn, const juce::MidiBuffer& input, const juce::MidiBuffer& arpeggio, int length, juce::MidiBuffer& result)
 {
     result.clear();
+    // Nothing to pass on and no switch: the held lists stay as they are.
+    if (arpOn == arpWasOn && Midi::isEmpty (input) && Midi::isEmpty (arpeggio))
+        return;
+
     const auto& source = arpOn ? arpeggio : input;
 
     if (arpOn == arpWasOn)

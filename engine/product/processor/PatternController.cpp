@@ -65,8 +65,11 @@ void PatternController::request (int slot, bool transportPlays, PlaybackSlots& e
 
 void PatternController::drainQueue (LiveSlots& live, juce::MidiBuffer* destination)
 {
+    if (live.queue.looksEmpty())
+        return;
+
     live.queue.lock();
-    const auto count = juce::jlimit (0, Midi::MessageQueue::capacity, live.queue.count);
+    const auto count = juce::jlimit (0, Midi::MessageQueue::capacity, live.queue.count.load());
     for (int i = 0; i < count; ++i)
     {
         // An entry is only read here: a message on the heap is freed by the writer that
@@ -80,7 +83,8 @@ void PatternController::drainQueue (LiveSlots& live, juce::MidiBuffer* destinati
     live.queue.unlock();
 }
 
-void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents)
+void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents,
+                                const std::vector<NoteIndex>* indexes)
 {
     auto& live = *entry.live;
 
@@ -115,7 +119,7 @@ void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& 
         handleControlMessage (metadata, stretch, entry);
         if (const auto p = metadata.samplePosition; p > split && p < stretch.count)
         {
-            playSlot (stretch.part (split, p - split), entry);
+            playSlot (stretch.part (split, p - split), entry, indexes);
             Midi::addEventsWithOffset (pieceOutput, slotOutput, split);
             split = p;
         }
@@ -123,14 +127,14 @@ void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& 
 
     if (stretch.count - split > 0)
     {
-        playSlot (stretch.part (split, stretch.count - split), entry);
+        playSlot (stretch.part (split, stretch.count - split), entry, indexes);
         Midi::addEventsWithOffset (pieceOutput, slotOutput, split);
     }
 
     controlInput.swapWith (pieceOutput);
 }
 
-void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& entry)
+void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& entry, const std::vector<NoteIndex>* indexes)
 {
     // With no switch pending the meta slot has nothing to fire (its marker is done and it holds no
     // notes), so rendering it would change nothing: skipping it halves the stretch's cost.
@@ -141,8 +145,9 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
         // host's count-in) on the boundary at or before the view's lowest position: the same
         // boundaries, but slot times that never go negative, where they would not wrap.
         auto lowest = view.position (0);
-        for (int i = 1; i < view.count; ++i)
-            lowest = std::min (lowest, view.position (i));
+        if (! view.transport->ascending)
+            for (int i = 1; i < view.count; ++i)
+                lowest = std::min (lowest, view.position (i));
         metaPlayer.restartAt (lowest < 0.0 ? std::floor (lowest / quantize) * quantize : 0.0);
         metaPlayer.render (view, metaNotes, true, true, quantize);
     }
@@ -155,7 +160,7 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
         if (! pending || ! view.transport->isPlaying())
             break;
 
-        done += renderSlot (view, entry, done, point.sample);
+        done += renderSlot (view, entry, done, point.sample, indexes);
 
         auto& live = *entry.live;
         if (const auto c = (int) entry.slots.size(); c > 0)
@@ -167,10 +172,11 @@ void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& e
         slotPlayer.restartAt (std::round (view.position (point.sample) / quantize) * quantize);
     }
 
-    renderSlot (view, entry, done, view.count);
+    renderSlot (view, entry, done, view.count, indexes);
 }
 
-int PatternController::renderSlot (const Audio::BlockView& view, PlaybackSlots& entry, int from, int to)
+int PatternController::renderSlot (const Audio::BlockView& view, PlaybackSlots& entry, int from, int to,
+                                   const std::vector<NoteIndex>* indexes)
 {
     if (to - from <= 0)
         return to - from;
@@ -191,7 +197,8 @@ int PatternController::renderSlot (const Audio::BlockView& view, PlaybackSlots& 
             live.queued.store (-1);
         }
         const auto current = juce::jmax (0, live.current.load());
-        slotPlayer.render (piece, entry.slots[(size_t) current]);
+        const auto* index = indexes != nullptr && (size_t) current < indexes->size() ? &(*indexes)[(size_t) current] : nullptr;
+        slotPlayer.render (piece, entry.slots[(size_t) current], index);
     }
 
     Midi::addEventsWithOffset (slotOutput, slotPlayer.getOutput(), from);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/playback/BlockView.h"
+#include "engine/playback/NoteIndex.h"
 #include "engine/playback/NotePlayer.h"
 #include "engine/playback/PatternData.h"
 #include "engine/product/patterns/PlaybackSlots.h"
@@ -8,6 +9,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace Kesh::Sequencer
 {
@@ -44,16 +46,19 @@ public:
     // Renders the stretch: the snapshot's current slot (switching at a boundary when one is
     // pending) into getRendered(), positions relative to the stretch. `stretchEvents` holds the
     // stretch's own non-note events; messages queued on the switching record are added to it.
-    void render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents);
+    // `indexes`, when given, holds one index per slot of the entry, built from its notes.
+    void render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents,
+                 const std::vector<NoteIndex>* indexes = nullptr);
 
     // The notes render left, in pitch rows; valid until the next render.
     const juce::MidiBuffer& getRendered() const noexcept { return controlInput; }
 
     // Plays the current slot over the view into the slot output, switching at the meta slot's
     // markers.
-    void playSlot (const Audio::BlockView& view, PlaybackSlots& entry);
+    void playSlot (const Audio::BlockView& view, PlaybackSlots& entry, const std::vector<NoteIndex>* indexes = nullptr);
     // Plays the current slot over samples [from, to) of the view; returns to - from.
-    int renderSlot (const Audio::BlockView& view, PlaybackSlots& entry, int from, int to);
+    int renderSlot (const Audio::BlockView& view, PlaybackSlots& entry, int from, int to,
+                    const std::vector<NoteIndex>* indexes = nullptr);
 
     const PatternData& getPatternData() const noexcept { return *patternData; }
     NotePlayer& getSlotPlayer() noexcept { return slotPlayer; }

@@ -37,8 +37,11 @@ void Processor::writeSlots()
 {
     auto& entry = slotRing.getWriteEntry();
     // Element-wise assignment reuses the entry's slots; the audio thread holds another entry.
-    entry.slots = live->slots.slots;
-    entry.live = live->slots.live;
+    entry.playback.slots = live->slots.slots;
+    entry.playback.live = live->slots.live;
+    entry.indexes.resize (entry.playback.slots.size());
+    for (size_t i = 0; i < entry.indexes.size(); ++i)
+        entry.indexes[i].build (entry.playback.slots[i].notes);
     slotRing.publish();
 
     updateHostDisplay (juce::AudioProcessorListener::ChangeDetails {}.withNonParameterStateChanged (true));
@@ -79,38 +82,40 @@ void Processor::updateClock (int n)
     auto& transport = live->transport;
     const auto& player = stateRef->midiPlayer;
 
+    // The stores below are only polled by the editor: release order is all they need, and it costs
+    // no fence per store.
     hostPosition.update (getPlayHead(), n, transportRecord.sampleRate);
-    const auto position = hostPosition.getPosition();
+    const auto& position = hostPosition.getCurrent();
     const auto tempoSync = params->tempoSync.parameter->get();
 
     if (! pluginEdition || tempoSync)
     {
         if (position)
             if (const auto bpm = position->getBpm(); bpm && *bpm >= 1.0)
-                transport.bpm.value.store ((float) *bpm);
+                transport.bpm.value.store ((float) *bpm, std::memory_order_release);
     }
     else if (const auto bpm = params->bpm.parameter->get(); bpm >= 1.0f)
     {
-        transport.bpm.value.store (bpm);
+        transport.bpm.value.store (bpm, std::memory_order_release);
     }
 
     if (pluginEdition)
-        transport.freeRunning.store (! tempoSync);
+        transport.freeRunning.store (! tempoSync, std::memory_order_release);
 
     const auto hostRuns = hostPosition.hasPlayHead() && position && (player.active.load() || position->getIsPlaying());
 
     if (hostRuns && ! transport.freeRunning.load())
     {
-        transportRecord.update (&hostPosition, n);
+        transportRecord.updateFrom (position, n);
         if (const auto tempo = transportRecord.getTempo(); tempo >= 1.0)
-            transport.bpm.value.store ((float) tempo);
-        transport.playing.store (transportRecord.isPlaying());
+            transport.bpm.value.store ((float) tempo, std::memory_order_release);
+        transport.playing.store (transportRecord.isPlaying(), std::memory_order_release);
     }
     else
     {
         // The engine runs while the host is stopped or absent.
         if (! hostRuns)
-            transport.playing.store (true);
+            transport.playing.store (true, std::memory_order_release);
 
         auto& info = transportRecord.info;
         const double tempo = transport.bpm.value.load();
@@ -130,8 +135,8 @@ void Processor::updateClock (int n)
         transportRecord.update (nullptr, n);
     }
 
-    transport.ppqPosition.store (transportRecord.nextPosition);
-    transport.timeInSamples.store (transportRecord.info.getTimeInSamples().orFallback (0));
+    transport.ppqPosition.store (transportRecord.nextPosition, std::memory_order_release);
+    transport.timeInSamples.store (transportRecord.info.getTimeInSamples().orFallback (0), std::memory_order_release);
 }
 
 void Processor::takeInput (const juce::MidiBuffer& midi, int n)
@@ -144,19 +149,21 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
             if (metadata.numBytes == 3)
                 inputCopy.addEvent (metadata.data, 3, juce::jlimit (0, n - 1, metadata.samplePosition));
 
-    auto& pending = stateRef->livePatterns.pendingMidi;
-    pending.lock();
-    const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count);
-    for (int i = 0; i < count; ++i)
+    if (auto& pending = stateRef->livePatterns.pendingMidi; ! pending.looksEmpty())
     {
-        // Only read: a message on the heap is freed by the writer that overwrites the entry (or
-        // with the queue), never on the audio thread.
-        const auto& message = pending.messages[(size_t) i];
-        if (message.getRawDataSize() == 3 && n > 0)
-            inputCopy.addEvent (message, 0);
+        pending.lock();
+        const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count.load());
+        for (int i = 0; i < count; ++i)
+        {
+            // Only read: a message on the heap is freed by the writer that overwrites the entry
+            // (or with the queue), never on the audio thread.
+            const auto& message = pending.messages[(size_t) i];
+            if (message.getRawDataSize() == 3 && n > 0)
+                inputCopy.addEvent (message, 0);
+        }
+        pending.count = 0;
+        pending.unlock();
     }
-    pending.count = 0;
-    pending.unlock();
 
     Midi::forceChannelOne (channelScratch, inputCopy);
 
@@ -211,15 +218,17 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     const auto n = audio.getNumSamples();
     audio.clear();
 
-    currentEntry = slotRing.take();
-    jassert (currentEntry != nullptr); // construction published twice
-    if (currentEntry == nullptr)
+    auto* snapshot = slotRing.take();
+    jassert (snapshot != nullptr); // construction published twice
+    if (snapshot == nullptr)
     {
         midi.clear();
         return;
     }
+    currentEntry = &snapshot->playback;
+    currentIndexes = &snapshot->indexes;
 
-    stateRef->midiPlayer.bypassed.store (stateRef->bypassed);
+    stateRef->midiPlayer.bypassed.store (stateRef->bypassed, std::memory_order_release);
 
     updateClock (n);
     const BlockView block (transportRecord);
@@ -232,9 +241,11 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     padCarry.clear();
     int last = 0;
 
-    // One reading of the pads for the whole block, so that every look at them agrees.
-    for (int k = 0; k < MIDIMap::numPads; ++k)
-        padNotes[(size_t) k] = midiMap->assignments[(size_t) k].note.load();
+    // One reading of the pads for the whole block, so that every look at them agrees (none is
+    // needed without input).
+    if (! Midi::isEmpty (arpInput))
+        for (int k = 0; k < MIDIMap::numPads; ++k)
+            padNotes[(size_t) k] = midiMap->assignments[(size_t) k].note.load();
 
     // A pad takes effect from its own sample: the segment before it is rendered without its
     // request, and the keys at the pad's sample (before it in the buffer) go with the segment
@@ -342,8 +353,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     }
     noteLimiter.process (segmentInput);
 
-    const auto q = params->quantize.parameter->getIndex();
-    entry.live->quantize.store (q >= 0 && q < (int) Params::quantizeBeats.size() ? Params::quantizeBeats[(size_t) q] : 1.0);
+    entry.live->quantize.store (Params::quantizeBeatsOf (params->quantize.parameter->getIndex()), std::memory_order_release);
 
     chord.range = { low, juce::jmax (low, high) };
 
@@ -416,11 +426,13 @@ void Processor::renderPattern (juce::MidiBuffer& output, int start, int length, 
     if (stretch.jumped)
         controller.cancelPendingSwitch (*entry.live);
 
-    if (const auto requested = stateRef->requestedSlot.exchange (-1); requested >= 0)
-        controller.request (requested, stretch.transport->isPlaying(), entry);
+    // Looked at first, so that a block without a request costs no exchange.
+    if (stateRef->requestedSlot.load (std::memory_order_acquire) >= 0)
+        if (const auto requested = stateRef->requestedSlot.exchange (-1); requested >= 0)
+            controller.request (requested, stretch.transport->isPlaying(), entry);
 
-    controller.render (stretch, entry, stretchBuffer);
-    rowMapper.map (controller.getRendered(), chord.getRows(), stretchBuffer);
+    controller.render (stretch, entry, stretchBuffer, currentIndexes);
+    rowMapper.map (controller.getRendered(), chord.getRowNotes(), stretchBuffer);
 
     Midi::addEventsWithOffset (output, stretchBuffer, start);
     stretchBuffer.clear();

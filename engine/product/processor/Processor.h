@@ -19,6 +19,7 @@
 #include "plugin/processor/Base.h"
 
 #include <array>
+#include <vector>
 
 namespace Kesh::Audio::Plugins::VelorinArp
 {
@@ -34,8 +35,16 @@ namespace Kesh::Audio::Plugins::VelorinArp
 class Processor : public Plugin::Processor<State>
 {
 public:
-    // The compiled patterns, handed from the message thread (writer) to the audio thread (reader).
-    using PatternRing = Rings::FiveSlotRing<Sequencer::PlaybackSlots>;
+    // The compiled patterns with an index of each slot's notes, built on the message thread
+    // together, so that the audio thread never looks at notes far from the block it renders.
+    struct PatternSnapshot
+    {
+        Sequencer::PlaybackSlots playback;
+        std::vector<Sequencer::NoteIndex> indexes; // one per slot
+    };
+
+    // Handed from the message thread (writer) to the audio thread (reader).
+    using PatternRing = Rings::FiveSlotRing<PatternSnapshot>;
 
     Processor();
     ~Processor() override;
@@ -87,6 +96,7 @@ private:
     Sequencer::LiveState* live;
     PatternRing slotRing;
     Sequencer::PlaybackSlots* currentEntry = nullptr;
+    const std::vector<Sequencer::NoteIndex>* currentIndexes = nullptr;
     Events::Listener seqListener;
 
     Transport transportRecord;

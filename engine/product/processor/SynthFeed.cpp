@@ -1,6 +1,5 @@
 #include "engine/product/processor/SynthFeed.h"
 
-#include "audio/dsp/FloatTolerance.h"
 #include "engine/midi/MidiUtilities.h"
 #include "engine/product/state/LevelMeterSource.h"
 #include "engine/product/state/SynthParams.h"
@@ -9,17 +8,6 @@
 
 namespace Kesh::Audio::Plugins::VelorinArp
 {
-namespace
-{
-// Sets a parameter from the audio thread without JUCE's listener notification, which takes the
-// parameter's listener lock; the editor's polling listeners see the change on their next tick.
-template <typename Parameter>
-void setPlain (Parameter& parameter, float plainValue) noexcept
-{
-    static_cast<juce::AudioProcessorParameter&> (parameter).setValue (parameter.convertTo0to1 (plainValue));
-}
-} // namespace
-
 SynthFeed::SynthFeed (int numVoices) : synthMidi (Midi::makeBuffer()), synth (numVoices)
 {
 }
@@ -32,23 +20,12 @@ void SynthFeed::prepare (int numChannels, int maxBlockSize, double sampleRate)
     delay.prepare ({ sampleRate, (juce::uint32) juce::jmax (0, maxBlockSize), (juce::uint32) juce::jmax (0, numChannels) });
 }
 
-void SynthFeed::applySoundSettings (const SynthParams& params, float tune) noexcept
+void SynthFeed::applySoundSettings (SynthParams& params, float tune) noexcept
 {
     auto& synthParams = params.synth;
 
-    // The sound panel has one unison control for all four oscillators.
-    const auto unison = params.unison.parameter->get();
-    const auto amount = params.unisonAmount.parameter->get();
-    for (int i = 0; i < WavetableSynth::OscillatorParams::numOscillators; ++i)
-    {
-        auto& oscillatorUnison = *synthParams.oscillators[i].unison;
-        if (oscillatorUnison.unison.parameter->get() != unison)
-            setPlain (*oscillatorUnison.unison.parameter, (float) unison);
-        if (! isWithinTolerance (oscillatorUnison.unisonDepth.parameter->get(), amount))
-            setPlain (*oscillatorUnison.unisonDepth.parameter, amount);
-        if (! isWithinTolerance (oscillatorUnison.unisonSpread.parameter->get(), amount))
-            setPlain (*oscillatorUnison.unisonSpread.parameter, amount);
-    }
+    // The editor's polling listeners see the oscillators' new values on their next tick.
+    params.handUnisonToOscillators();
 
     voiceSettings.filter = &synthParams.filter;
     voiceSettings.oscillators = &synthParams.oscillators;
@@ -76,7 +53,7 @@ void SynthFeed::process (juce::AudioBuffer<float>& audio, const juce::MidiBuffer
         return;
 
     const auto n = audio.getNumSamples();
-    const auto& params = settings.params;
+    auto& params = settings.params;
     synthMidi.clear();
 
     if (params.synthEnable.parameter->get() && ! settings.bypassed)

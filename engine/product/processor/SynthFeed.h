@@ -34,7 +34,7 @@ public:
     // What one block needs besides the audio and the MIDI.
     struct BlockSettings
     {
-        const SynthParams& params;
+        SynthParams& params; // the block hands the sound's unison to the oscillators
         float tune;       // Hz, for MIDI note 69
         bool bypassed;    // the shell's latched bypass
         double tempo;     // BPM, for the synced delay
@@ -51,7 +51,7 @@ public:
     const AnalogDelay::DelayStage& getDelay() const noexcept { return delay; }
 
 private:
-    void applySoundSettings (const SynthParams& params, float tune) noexcept;
+    void applySoundSettings (SynthParams& params, float tune) noexcept;
 
     juce::MidiBuffer synthMidi;
     Midi::NoteOnTracker synthTracker;

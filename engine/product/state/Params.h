@@ -35,6 +35,11 @@ public:
 
     // The switch quantisation of each "Quantize" choice, in beats.
     static constexpr std::array<double, 6> quantizeBeats { 4.0, 2.0, 1.0, 0.5, 0.25, 0.125 };
+    // The beats of a choice index; 1 beat for an index outside the choices. Any thread.
+    static constexpr double quantizeBeatsOf(int index) noexcept
+    {
+        return index >= 0 && index < (int) quantizeBeats.size() ? quantizeBeats[(size_t) index] : 1.0;
+    }
 
     // The float parameters of the product: JUCE's linear range with a step of 0.01, texts with two
     // decimals ("0.50").

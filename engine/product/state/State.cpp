@@ -178,6 +178,20 @@ void State::keepSynthOffInPlugin()
     enable.sendValueChangedMessageToListeners(0.0f);
 }
 
+void State::updateBlockCopies()
+{
+    // No processor, no block; and the edition that holds the state decides what its block does.
+    if (processor == nullptr)
+        return;
+
+    livePatterns.live.slots.live->quantize.store(Params::quantizeBeatsOf(params.quantize.parameter->getIndex()));
+    if (! isPluginInstance())
+        synthPreset.params.handUnisonToOscillators();
+    else if (! params.tempoSync.parameter->get())
+        if (const auto bpm = params.bpm.parameter->get(); bpm >= 1.0f)
+            livePatterns.live.transport.bpm.value.store(bpm);
+}
+
 void State::swingChanged()
 {
     keepSynthOffInPlugin();
@@ -191,6 +205,8 @@ void State::reflectContent(ReflectorBase& base)
         return;
 
     const auto loading = reflector->isLoading();
+    if (! loading && reflector->mode == ReflectorBase::instanceMode)
+        updateBlockCopies();
 
     if (auto* patterns = Reflector::asReflector(reflector->getChild("Patterns")))
         reflectPatterns(*patterns);

@@ -43,10 +43,19 @@ public:
     // archive on first use; a missing file loads nothing).
     void loadDefault() override;
     // "Patterns" (with "Sequencer" and, in mode 1, "active"), then in mode 1 only "MidiPlayer",
-    // "Synth", "Octave", "UI" and "MIDI". Loading recompiles the slots at the end.
+    // "Synth", "Octave", "UI" and "MIDI". Loading recompiles the slots at the end; saving in mode 1
+    // first brings the block's copies up to date.
     void reflectContent(ReflectorBase& reflector) override;
     // The sound, which also loads on its own.
     std::vector<Presets::Base*> getInnerPresets() override;
+
+    // The block process keeps copies of some values inside what mode 1 saves: the live switch
+    // quantisation from "Quantize"; in the standalone program every oscillator's unison from
+    // "Unison" and "UnisonAmount"; in the plug-in on its own clock the engine tempo from "BPM".
+    // Sets them now as the next block will, so that a saved state does not depend on whether a
+    // block has run since those values changed. Nothing while no processor holds the state.
+    // Message thread.
+    void updateBlockCopies();
 
     // Whether the processor holding this state is the plug-in (which keeps the synthesiser off).
     // False while no processor is set.

@@ -1,5 +1,6 @@
 #include "engine/product/state/SynthParams.h"
 
+#include "audio/dsp/FloatTolerance.h"
 #include "engine/product/state/Params.h"
 
 namespace Kesh::Audio::Plugins::VelorinArp
@@ -17,5 +18,30 @@ SynthParams::SynthParams()
     add(synthEnable);
     add(master);
     addList(synth, "Synth");
+}
+
+namespace
+{
+template <typename Parameter>
+void setPlain(Parameter& parameter, float plainValue) noexcept
+{
+    static_cast<juce::AudioProcessorParameter&>(parameter).setValue(parameter.convertTo0to1(plainValue));
+}
+} // namespace
+
+void SynthParams::handUnisonToOscillators() noexcept
+{
+    const auto voices = unison.parameter->get();
+    const auto amount = unisonAmount.parameter->get();
+    for (int i = 0; i < WavetableSynth::OscillatorParams::numOscillators; ++i)
+    {
+        auto& copy = *synth.oscillators[i].unison;
+        if (copy.unison.parameter->get() != voices)
+            setPlain(*copy.unison.parameter, (float) voices);
+        if (! isWithinTolerance(copy.unisonDepth.parameter->get(), amount))
+            setPlain(*copy.unisonDepth.parameter, amount);
+        if (! isWithinTolerance(copy.unisonSpread.parameter->get(), amount))
+            setPlain(*copy.unisonSpread.parameter, amount);
+    }
 }
 } // namespace Kesh::Audio::Plugins::VelorinArp

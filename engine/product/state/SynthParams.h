@@ -22,5 +22,11 @@ public:
     ParamHolder<juce::AudioParameterBool> synthEnable;   // "SynthEnable"
     ParamHolder<VolumeParameter> master;                 // "Master": -100..+3 dB
     WavetableSynth::Params synth;
+
+    // The sound panel has one unison control for all four oscillators: sets each oscillator's
+    // voices to "Unison" and both its amounts to "UnisonAmount" where they differ, without
+    // listener notification (which takes the parameter's listener lock). Any thread; neither locks
+    // nor allocates.
+    void handUnisonToOscillators() noexcept;
 };
 } // namespace Kesh::Audio::Plugins::VelorinArp

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace Kesh::Audio::WavetableSynth::Testing
 {
 namespace
@@ -121,4 +124,69 @@ TEST(WavetableOscillator, ASingleCopyIsCentredWithEqualPowerAndAdvancesOnlyTheFi
     }
 }
 } // namespace
+} // namespace Kesh::Audio::WavetableSynth::Testing
+
+namespace Kesh::Audio::WavetableSynth::Testing
+{
+// The reads the voices use (interleaved stereo, a one-channel table read once, four or eight
+// samples at a time where the machine allows, a pan and a scaled add in the same pass) give exactly
+// the samples of the plain read, at every phase: inside the table, at its ends, past phase 1, below
+// 0, and for runs of every length.
+TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    SubTable stereo(2, 1000), mono(1, 1000);
+    for (int i = 0; i < 1000; ++i)
+    {
+        stereo.setSample(0, i, sample(rng));
+        stereo.setSample(1, i, sample(rng));
+        mono.setSample(0, i, sample(rng));
+    }
+    stereo.makeInterleavedCopy();
+    ASSERT_NE(stereo.getInterleaved(), nullptr);
+
+    std::vector<double> phases(600);
+    const double edges[] = { 0.0, 1e-9, 0.0005, 0.0011, 0.9985, 0.999, 0.9995, 1.0 - 1e-12, 1.0, 1.2, 1.5, 1.7, -0.3, -1e-9 };
+    for (size_t k = 0; k < phases.size(); ++k)
+        phases[k] = k % 7 == 3 ? edges[(k / 7) % std::size(edges)] : unit(rng);
+
+    for (const bool wide : { true, false })
+    {
+        allowWideVectors(wide);
+        for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 600 })
+        {
+            for (const auto* table : { &stereo, &mono })
+            {
+                juce::AudioBuffer<float> fast(2, n), plain(2, n);
+                readTable(*table, phases.data(), fast, n);
+                readTable(static_cast<const juce::AudioBuffer<float>&>(*table), phases.data(), plain, n);
+                for (int c = 0; c < 2; ++c)
+                    for (int k = 0; k < n; ++k)
+                        ASSERT_EQ(fast.getSample(c, k), plain.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n
+                                                                                << (wide ? " wide" : " SSE2") << " phase " << phases[(size_t) k];
+            }
+
+            // Read, pan and scaled add in one pass against the three steps.
+            juce::AudioBuffer<float> fused(2, n), steps(2, n), read(2, n);
+            for (int c = 0; c < 2; ++c)
+                for (int k = 0; k < n; ++k)
+                {
+                    fused.setSample(c, k, (float) (k + c) * 0.01f);
+                    steps.setSample(c, k, (float) (k + c) * 0.01f);
+                }
+            ASSERT_TRUE(addTableInto(stereo, phases.data(), fused, n, 0.83f, 0.55f, 0.5f));
+            readTable(static_cast<const juce::AudioBuffer<float>&>(stereo), phases.data(), read, n);
+            read.applyGain(0, 0, n, 0.83f);
+            read.applyGain(1, 0, n, 0.55f);
+            for (int c = 0; c < 2; ++c)
+                steps.addFrom(c, 0, read, c, 0, n, 0.5f);
+            for (int c = 0; c < 2; ++c)
+                for (int k = 0; k < n; ++k)
+                    ASSERT_EQ(fused.getSample(c, k), steps.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n;
+        }
+    }
+    allowWideVectors(true);
+}
 } // namespace Kesh::Audio::WavetableSynth::Testing

@@ -104,6 +104,9 @@ TEST(TempoArea, ThePluginEditsBpmWithSyncOffAndTheEngineTempoWithSyncOn)
     click(oldSwitch->toggle.button.toggle);
     EXPECT_TRUE(state.params.tempoSync.parameter->get());
     EXPECT_EQ(host.steps(), (std::vector<std::string> { "BPM", "Tempo Sync" }));
+    // The engine tempo is whatever the engine last ran at (a save brings it up to date as a block
+    // would): the rebound pad shows it, and follows it.
+    state.livePatterns.live.transport.bpm.value.store(100.0f);
     waitTicks();
     EXPECT_EQ(&pad(area)->connector.getParameter(), &state.livePatterns.live.transport.bpm);
     EXPECT_EQ(pad(area)->slider.label.getText(), "100");

@@ -3,6 +3,7 @@
 // starts again, and nothing sounds once the transport has stopped.
 #include "tests/engine/playback/NotePlayerFixture.h"
 
+#include <cmath>
 #include <random>
 #include <sstream>
 
@@ -156,4 +157,126 @@ TEST (NotePlayerBalance, LostProbabilityDrawsNeverLeaveANoteSoundingOrDoubleStar
 {
     for (const unsigned seed : { 11u, 12u, 13u })
         runBalance (seed, false, 40000);
+}
+
+// The player's shortcuts (the notes near a piece from the note index, slot times worked out from a
+// piece's ends instead of sample by sample, notes that go on marked in passing) play exactly what
+// it plays when it walks every note and every sample: the same events at the same samples, the same
+// switch points, block by block, through jumps, restarts, host loops and slot changes.
+TEST (NotePlayerBalance, ShortcutsPlayExactlyWhatTheFullWalkPlays)
+{
+    for (const unsigned seed : { 21u, 22u, 23u })
+    {
+        std::mt19937 rng (seed);
+        std::uniform_int_distribution<int> blockSize (1, 1024), percent (0, 999);
+        std::uniform_real_distribution<double> beat (0.0, 12.0);
+
+        // Half the slots on a sixteenth grid, so that notes start and end on the samples where
+        // blocks and pieces begin and several notes of one pitch meet there.
+        const auto gridSlot = [&rng, &percent] {
+            auto slot = randomSlot (rng, false);
+            if (percent (rng) < 500)
+                for (auto& e : slot.notes.events)
+                    e.time = { std::round (e.time.start * 16.0) / 16.0, std::round (e.time.length * 16.0) / 16.0 };
+            return slot;
+        };
+        std::vector<PlaybackSlot> slots;
+        std::vector<Kesh::Sequencer::NoteIndex> indexes (6);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            slots.push_back (gridSlot());
+            indexes[i].build (slots[i].notes);
+        }
+
+        SongClock fastClock, fullClock;
+        Kesh::Sequencer::NotePlayer fast, full;
+        for (auto* player : { &fast, &full })
+        {
+            player->prepare (1024, sampleRate);
+            player->setRandomSeed ((juce::int64) seed);
+        }
+        size_t current = 0;
+
+        for (int b = 0; b < 20000; ++b)
+        {
+            const auto event = percent (rng);
+            if (event < 15)
+            {
+                const auto to = beat (rng);
+                fastClock.jumpTo (to);
+                fullClock.jumpTo (to);
+            }
+            else if (event < 25)
+                current = (size_t) (rng() % slots.size());
+            else if (event < 30)
+            {
+                fastClock.setPlaying (! fastClock.song.isPlaying());
+                fullClock.setPlaying (! fullClock.song.isPlaying());
+            }
+            else if (event < 35)
+            {
+                const auto at = fastClock.position() + beat (rng) - 6.0;
+                fast.restartAt (at);
+                full.restartAt (at);
+            }
+            else if (event < 38)
+            {
+                const auto from = beat (rng);
+                const auto looping = percent (rng) < 700;
+                const juce::AudioPlayHead::LoopPoints loop { from, from + beat (rng) * 0.25 };
+                for (auto* clock : { &fastClock, &fullClock })
+                {
+                    clock->song.info.setIsLooping (looping);
+                    clock->song.info.setLoopPoints (loop);
+                }
+            }
+            else if (event < 40)
+            {
+                const auto k = (size_t) (rng() % slots.size());
+                slots[k] = gridSlot();
+                indexes[k].build (slots[k].notes);
+            }
+
+            const auto n = blockSize (rng);
+            fastClock.song.update (nullptr, n);
+            fullClock.song.update (nullptr, n);
+            // Told that its table may fall, the player works out and walks every sample.
+            fullClock.song.ascending = false;
+
+            fast.render (Kesh::Audio::BlockView (fastClock.song), slots[current], &indexes[current]);
+            full.render (Kesh::Audio::BlockView (fullClock.song), slots[current]);
+
+            ASSERT_EQ (eventsOf (fast.getOutput()), eventsOf (full.getOutput())) << "seed " << seed << ", block " << b;
+            ASSERT_EQ (fast.getSwitchPoints().size(), full.getSwitchPoints().size()) << "seed " << seed << ", block " << b;
+        }
+    }
+}
+
+// The case the shortcuts must get right: a long note whose pitch a later, shorter note took over
+// plays on when that note ends, even where the end falls on the first sample of a block and the
+// short note comes first in the list.
+TEST (NotePlayerBalance, ANoteWhosePitchWasTakenOverSoundsAgainWhenTheOtherEndsAtABlockStart)
+{
+    for (const bool withIndex : { false, true })
+    {
+        PlayerRun run;
+        const auto slot = slotOf ({ note (1.0, 1.0, 60), note (0.0, 4.0, 60) });
+        Kesh::Sequencer::NoteIndex index;
+        index.build (slot.notes);
+        std::vector<Event> events;
+        while (run.clock.blockStart < sampleAt (5.0))
+        {
+            run.clock.song.update (nullptr, 4096);
+            run.player.render (Kesh::Audio::BlockView (run.clock.song), slot, withIndex ? &index : nullptr);
+            for (auto e : eventsOf (run.player.getOutput()))
+            {
+                e.position += (int) run.clock.blockStart;
+                events.push_back (e);
+            }
+            run.clock.blockStart += 4096;
+        }
+        EXPECT_EQ (events, (std::vector<Event> { on (0, 60, 102), off (sampleAt (1.0), 60), on (sampleAt (1.0), 60, 102),
+                                                 off (sampleAt (2.0), 60), on (sampleAt (2.0), 60, 102), off (sampleAt (4.0), 60) }))
+            << (withIndex ? "with" : "without") << " the index";
+    }
 }

@@ -1,4 +1,5 @@
 // The product processor's own members: the pattern snapshot ring, the bus layouts and the voice count.
+#include "audio/wavetable/SampleList.h"
 #include "engine/product/processor/VoiceCount.h"
 #include "tests/engine/product/processor/ProcessorHarness.h"
 
@@ -119,5 +120,18 @@ TEST (ArpEngineProcessor, VoicesFileOnTheDesktopReachesTheSynthesiser)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     Processor processor;
     EXPECT_EQ (processor.getSynthFeed().getSynth().getNumVoices(), 12);
+}
+
+// The plug-in edition plays MIDI only: it must not spend memory or load time on the synthesiser's
+// tables, which only a prepared voice builds and loads.
+TEST (ArpEngineProcessor, ThePlugInEditionLoadsNoWavetableAndBuildsNoSineTable)
+{
+    ProcessorHarness harness (ProcessorHarness::Edition::plugin);
+    harness.setPattern (0, { { 0.0, 0.5 } });
+    harness.runUntil (48000, { on (0, 60), on (0, 64), off (30000, 60), off (30000, 64) });
+
+    const auto* list = Audio::WavetableSynth::SampleList::getInstanceIfBuilt();
+    EXPECT_TRUE (list == nullptr || ! list->areTablesLoaded());
+    EXPECT_EQ (Audio::WavetableSynth::SubTable::getInstanceIfBuilt(), nullptr);
 }
 } // namespace Kesh::Testing

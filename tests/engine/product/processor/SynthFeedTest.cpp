@@ -74,6 +74,25 @@ TEST (ArpEngineSynth, OutputNotesSoundAndTheLevelIsTheLoudestChannelsRms)
     EXPECT_EQ (harness.state().outputLevel.level.load(), -1.0f);
 }
 
+TEST (ArpEngineSynth, EveryBlockHandsTheSoundsUnisonToAllFourOscillators)
+{
+    StandaloneHarness harness;
+    auto& sound = harness.state().synthPreset.params;
+    for (const auto& [voices, amount] : { std::pair { 2, 0.7f }, std::pair { 1, 0.25f } })
+    {
+        ProcessorHarness::set (*sound.unison.parameter, (float) voices);
+        ProcessorHarness::set (*sound.unisonAmount.parameter, amount);
+        harness.runUntil (harness.now + harness.blockSize);
+        for (int i = 0; i < Audio::WavetableSynth::OscillatorParams::numOscillators; ++i)
+        {
+            const auto& copy = *sound.synth.oscillators[i].unison;
+            EXPECT_EQ (copy.unison.parameter->get(), voices) << "oscillator " << i;
+            EXPECT_FLOAT_EQ (copy.unisonDepth.parameter->get(), amount) << "oscillator " << i;
+            EXPECT_FLOAT_EQ (copy.unisonSpread.parameter->get(), amount) << "oscillator " << i;
+        }
+    }
+}
+
 TEST (ArpEngineSynth, MonoBufferGetsTheMidiButNoSynthesiser)
 {
     ProcessorHarness harness (ProcessorHarness::Edition::standalone, 256, 1);
