@@ -95,6 +95,15 @@ inline float readOne(const float* table, int stride, int last, double phase) noe
     return cubic(table[stride * i0], table[stride * i], table[stride * i2], table[stride * i3], t);
 }
 
+// Samples [from, to) one by one, each table channel in turn.
+template <int NumSources, typename Sink>
+inline void readSingly(const float* const* sources, int last, const double* phases, int from, int to, const Sink& sink) noexcept
+{
+    for (int s = from; s < to; ++s)
+        for (int c = 0; c < NumSources; ++c)
+            sink.one(c, s, readOne(sources[c], 1, last, phases[s]));
+}
+
 #if KESH_TABLE_AVX2
 // Asked once, when the library loads, so that the audio thread never meets a static's guard.
 const bool avx2Supported = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
@@ -140,8 +149,18 @@ __attribute__((target("avx2"))) inline FourPlaces placeFour(const double* phases
                  && _mm_movemask_ps(_mm_castsi128_ps(inside)) == 15 };
 }
 
-// The mono read eight samples at a time; returns how many samples it read.
-__attribute__((target("avx2"))) int readMonoEight(const float* table, int last, const double* phases, float* out, int numSamples) noexcept
+// The four points of sample s in the low half, those of sample s + 4 in the high half.
+__attribute__((target("avx2"))) inline __m256 loadPair(const float* table, const int* index, int s) noexcept
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(table + index[s])), _mm_loadu_ps(table + index[s + 4]), 1);
+}
+
+// Eight samples of one or two table channels at a time: the places are worked out once for all
+// channels. Returns how many samples it read (a group with a sample outside the plain inside goes
+// to sink.one).
+template <int NumSources, typename Sink>
+__attribute__((target("avx2"))) int readEight(const float* const* sources, int last, const double* phases, int numSamples,
+                                             const Sink& sink) noexcept
 {
     int k = 0;
     for (; k + 7 < numSamples; k += 8)
@@ -150,232 +169,139 @@ __attribute__((target("avx2"))) int readMonoEight(const float* table, int last, 
         const auto b = placeFour(phases + k + 4, last);
         if (! a.inside || ! b.inside)
         {
-            for (int s = k; s < k + 8; ++s)
-                out[s] = readOne(table, 1, last, phases[s]);
+            readSingly<NumSources>(sources, last, phases, k, k + 8, sink);
             continue;
         }
 
-        // A sample's four points are adjacent: one load each, and a transpose per four samples.
-        auto a0 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 0) - 1), a1 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 1) - 1);
-        auto a2 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 2) - 1), a3 = _mm_loadu_ps(table + _mm_extract_epi32(a.index, 3) - 1);
-        auto b0 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 0) - 1), b1 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 1) - 1);
-        auto b2 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 2) - 1), b3 = _mm_loadu_ps(table + _mm_extract_epi32(b.index, 3) - 1);
-        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
-        _mm256_storeu_ps(out + k, cubic(_mm256_set_m128(b0, a0), _mm256_set_m128(b1, a1), _mm256_set_m128(b2, a2),
-                                        _mm256_set_m128(b3, a3), _mm256_set_m128(b.fraction, a.fraction)));
-    }
-    return k;
-}
+        alignas(16) int index[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), a.index);
+        _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), b.index);
+        const auto t = _mm256_set_m128(b.fraction, a.fraction);
 
-// The stereo read four samples at a time, [L k, R k, ... L k+3, R k+3] to sink.four; returns how
-// many samples it read (a group with a sample outside the plain inside goes to sink.one).
-template <typename Sink>
-__attribute__((target("avx2"))) int readStereoFour(const float* table, int last, const double* phases, int numSamples,
-                                                  const Sink& sink) noexcept
-{
-    int k = 0;
-    for (; k + 3 < numSamples; k += 4)
-    {
-        const auto places = placeFour(phases + k, last);
-        if (! places.inside)
+        // A sample's four points are adjacent: one load each, sample s and s + 4 in the two halves
+        // of a register, and one transpose in both halves gives each point for all eight samples.
+        for (int c = 0; c < NumSources; ++c)
         {
-            for (int s = k; s < k + 4; ++s)
-                sink.one(s, readOne(table, 2, last, phases[s]), readOne(table + 1, 2, last, phases[s]));
-            continue;
+            const auto* table = sources[c] - 1;
+            const auto r0 = loadPair(table, index, 0), r1 = loadPair(table, index, 1);
+            const auto r2 = loadPair(table, index, 2), r3 = loadPair(table, index, 3);
+            const auto low01 = _mm256_unpacklo_ps(r0, r1), high01 = _mm256_unpackhi_ps(r0, r1);
+            const auto low23 = _mm256_unpacklo_ps(r2, r3), high23 = _mm256_unpackhi_ps(r2, r3);
+            sink.eight(c, k,
+                       cubic(_mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2)),
+                             _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(1, 0, 1, 0)),
+                             _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2)), t));
         }
-
-        const auto index = places.index;
-        const auto fraction = places.fraction;
-        const auto t = _mm256_set_m128(_mm_unpackhi_ps(fraction, fraction), _mm_unpacklo_ps(fraction, fraction));
-
-        // Each sample's points are four (left, right) pairs side by side; a transpose of the pairs
-        // gives each point for all four samples.
-        const auto* pairs = reinterpret_cast<const double*>(table);
-        const auto g0 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 0) - 1);
-        const auto g1 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 1) - 1);
-        const auto g2 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 2) - 1);
-        const auto g3 = _mm256_loadu_pd(pairs + _mm_extract_epi32(index, 3) - 1);
-        const auto low01 = _mm256_unpacklo_pd(g0, g1), high01 = _mm256_unpackhi_pd(g0, g1);
-        const auto low23 = _mm256_unpacklo_pd(g2, g3), high23 = _mm256_unpackhi_pd(g2, g3);
-        const auto p0 = _mm256_castpd_ps(_mm256_permute2f128_pd(low01, low23, 0x20));
-        const auto p1 = _mm256_castpd_ps(_mm256_permute2f128_pd(high01, high23, 0x20));
-        const auto p2 = _mm256_castpd_ps(_mm256_permute2f128_pd(low01, low23, 0x31));
-        const auto p3 = _mm256_castpd_ps(_mm256_permute2f128_pd(high01, high23, 0x31));
-        sink.four(k, cubic(p0, p1, p2, p3, t));
     }
     return k;
 }
 #endif
 
-// Reads an interleaved two-channel table sample by sample and hands each result to the sink: four
-// samples at a time where the machine can (sink.four), then two as [L k, R k, L k+1, R k+1]
-// (sink.two), or one (sink.one).
-template <typename Sink>
-void readStereo(const float* table, int length, const double* phases, int numSamples, Sink sink) noexcept
+// Reads one or two channels of a table (each a plain run of samples) at the phase list and hands
+// each result to the sink, channel by channel: eight samples at a time where the machine can
+// (sink.eight), then four (sink.four), or one (sink.one). Each lane computes exactly what cubic()
+// computes.
+template <int NumSources, typename Sink>
+void readChannels(const float* const* sources, int length, const double* phases, int numSamples, const Sink& sink) noexcept
 {
     const auto last = length - 1;
     int k = 0;
 
 #if KESH_TABLE_AVX2
     if (last >= 3 && hasAvx2())
-        k = readStereoFour(table, last, phases, numSamples, sink);
+        k = readEight<NumSources>(sources, last, phases, numSamples, sink);
 #endif
 
 #if defined(__SSE2__)
-    // Each lane computes exactly what cubic() computes. (A table of fewer than four samples has no
-    // inside.)
-    for (; last >= 3 && k + 1 < numSamples; k += 2)
-    {
-        const auto places = placeTwo(phases + k, last);
-        if (! places.inside)
-        {
-            for (int s = k; s < k + 2; ++s)
-                sink.one(s, readOne(table, 2, last, phases[s]), readOne(table + 1, 2, last, phases[s]));
-            continue;
-        }
-
-        const auto t = _mm_unpacklo_ps(places.fraction, places.fraction);
-        const auto* s0 = table + 2 * (places.i0 - 1);
-        const auto* s1 = table + 2 * (places.i1 - 1);
-        const auto a0 = _mm_loadu_ps(s0), b0 = _mm_loadu_ps(s0 + 4);
-        const auto a1 = _mm_loadu_ps(s1), b1 = _mm_loadu_ps(s1 + 4);
-        sink.two(k, cubic(_mm_movelh_ps(a0, a1), _mm_movehl_ps(a1, a0), _mm_movelh_ps(b0, b1), _mm_movehl_ps(b1, b0), t));
-    }
-#endif
-
-    for (; k < numSamples; ++k)
-        sink.one(k, readOne(table, 2, last, phases[k]), readOne(table + 1, 2, last, phases[k]));
-}
-
-// Writes the two channels.
-struct StoreStereo
-{
-    float* left;
-    float* right;
-
-    void one(int k, float l, float r) const noexcept
-    {
-        left[k] = l;
-        right[k] = r;
-    }
-#if defined(__SSE2__)
-    void two(int k, __m128 v) const noexcept
-    {
-        _mm_storel_pi(reinterpret_cast<__m64*>(left + k), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storel_pi(reinterpret_cast<__m64*>(right + k), _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-#endif
-#if KESH_TABLE_AVX2
-    // [L k, R k, ... L k+3, R k+3] apart into the two channels.
-    __attribute__((target("avx2"))) static void split(__m256 v, __m128& l, __m128& r) noexcept
-    {
-        const auto low = _mm256_castps256_ps128(v), high = _mm256_extractf128_ps(v, 1);
-        l = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        r = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
-    }
-
-    __attribute__((target("avx2"))) void four(int k, __m256 v) const noexcept
-    {
-        __m128 l, r;
-        split(v, l, r);
-        _mm_storeu_ps(left + k, l);
-        _mm_storeu_ps(right + k, r);
-    }
-#endif
-};
-
-// Adds (value x channel gain) x gain to each channel, the products in the order a pan of the read
-// samples and a scaled add of them would form them.
-struct AddStereo
-{
-    AddStereo(float* l, float* r, float leftGainToUse, float rightGainToUse, float gainToUse) noexcept
-        : left(l), right(r), leftGain(leftGainToUse), rightGain(rightGainToUse), gain(gainToUse)
-#if defined(__SSE2__)
-          , channelGains(_mm_setr_ps(leftGain, rightGain, leftGain, rightGain)), gains(_mm_set1_ps(gain))
-#endif
-    {
-        for (int i = 0; i < 8; i += 2)
-        {
-            channelGains8[i] = leftGain;
-            channelGains8[i + 1] = rightGain;
-            gains8[i] = gains8[i + 1] = gain;
-        }
-    }
-
-    void one(int k, float l, float r) const noexcept
-    {
-        left[k] += (l * leftGain) * gain;
-        right[k] += (r * rightGain) * gain;
-    }
-#if defined(__SSE2__)
-    void two(int k, __m128 v) const noexcept
-    {
-        const auto scaled = _mm_mul_ps(_mm_mul_ps(v, channelGains), gains);
-        const auto l = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(left + k));
-        const auto r = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(right + k));
-        StoreStereo { left, right }.two(k, _mm_add_ps(_mm_unpacklo_ps(l, r), scaled));
-    }
-#endif
-#if KESH_TABLE_AVX2
-    __attribute__((target("avx2"))) void four(int k, __m256 v) const noexcept
-    {
-        __m128 l, r;
-        StoreStereo::split(_mm256_mul_ps(_mm256_mul_ps(v, _mm256_load_ps(channelGains8)), _mm256_load_ps(gains8)), l, r);
-        _mm_storeu_ps(left + k, _mm_add_ps(_mm_loadu_ps(left + k), l));
-        _mm_storeu_ps(right + k, _mm_add_ps(_mm_loadu_ps(right + k), r));
-    }
-#endif
-
-    float* const left;
-    float* const right;
-    const float leftGain, rightGain, gain;
-#if defined(__SSE2__)
-    const __m128 channelGains, gains;
-#endif
-    // The same for eight lanes, as plain floats: a 256-bit member would need AVX everywhere.
-    alignas(32) float channelGains8[8];
-    alignas(32) float gains8[8];
-};
-
-void readMono(const float* table, int length, const double* phases, float* out, int numSamples) noexcept
-{
-    const auto last = length - 1;
-    int k = 0;
-
-#if KESH_TABLE_AVX2
-    if (last >= 3 && hasAvx2())
-        k = readMonoEight(table, last, phases, out, numSamples);
-#endif
-
-#if defined(__SSE2__)
-    // Four samples at a time; the four points of each sample are adjacent, so one load each and a
-    // transpose give the points of all four.
+    // (A table of fewer than four samples has no inside.)
     for (; last >= 3 && k + 3 < numSamples; k += 4)
     {
         const auto a = placeTwo(phases + k, last);
         const auto b = placeTwo(phases + k + 2, last);
         if (! a.inside || ! b.inside)
         {
-            for (int s = k; s < k + 4; ++s)
-                out[s] = readOne(table, 1, last, phases[s]);
+            readSingly<NumSources>(sources, last, phases, k, k + 4, sink);
             continue;
         }
 
         const auto t = _mm_movelh_ps(a.fraction, b.fraction);
-        auto p0 = _mm_loadu_ps(table + a.i0 - 1);
-        auto p1 = _mm_loadu_ps(table + a.i1 - 1);
-        auto p2 = _mm_loadu_ps(table + b.i0 - 1);
-        auto p3 = _mm_loadu_ps(table + b.i1 - 1);
-        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-
-        _mm_storeu_ps(out + k, cubic(p0, p1, p2, p3, t));
+        for (int c = 0; c < NumSources; ++c)
+        {
+            const auto* table = sources[c];
+            auto p0 = _mm_loadu_ps(table + a.i0 - 1);
+            auto p1 = _mm_loadu_ps(table + a.i1 - 1);
+            auto p2 = _mm_loadu_ps(table + b.i0 - 1);
+            auto p3 = _mm_loadu_ps(table + b.i1 - 1);
+            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+            sink.four(c, k, cubic(p0, p1, p2, p3, t));
+        }
     }
 #endif
 
-    for (; k < numSamples; ++k)
-        out[k] = readOne(table, 1, last, phases[k]);
+    readSingly<NumSources>(sources, last, phases, k, numSamples, sink);
 }
+
+// Writes table channel c into destination channel c.
+struct Store
+{
+    float* const* out;
+
+    void one(int c, int k, float v) const noexcept { out[c][k] = v; }
+#if defined(__SSE2__)
+    void four(int c, int k, __m128 v) const noexcept { _mm_storeu_ps(out[c] + k, v); }
+#endif
+#if KESH_TABLE_AVX2
+    __attribute__((target("avx2"))) void eight(int c, int k, __m256 v) const noexcept { _mm256_storeu_ps(out[c] + k, v); }
+#endif
+};
+
+// Adds (value x channel gain) x gain to a stereo destination, the products in the order a pan of
+// the read samples and a scaled add of them would form them. A one-channel table feeds both
+// destination channels, a two-channel one each its own.
+template <int NumSources>
+struct AddPanned
+{
+    float* left;
+    float* right;
+    float leftGain, rightGain, gain;
+
+    void one(int c, int k, float v) const noexcept
+    {
+        if (NumSources == 1 || c == 0)
+            left[k] += (v * leftGain) * gain;
+        if (NumSources == 1 || c == 1)
+            right[k] += (v * rightGain) * gain;
+    }
+#if defined(__SSE2__)
+    static void addInto(float* out, __m128 v, float channelGain, float scale) noexcept
+    {
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_mul_ps(v, _mm_set1_ps(channelGain)), _mm_set1_ps(scale))));
+    }
+
+    void four(int c, int k, __m128 v) const noexcept
+    {
+        if (NumSources == 1 || c == 0)
+            addInto(left + k, v, leftGain, gain);
+        if (NumSources == 1 || c == 1)
+            addInto(right + k, v, rightGain, gain);
+    }
+#endif
+#if KESH_TABLE_AVX2
+    __attribute__((target("avx2"))) static void addInto(float* out, __m256 v, float channelGain, float scale) noexcept
+    {
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(_mm256_mul_ps(v, _mm256_set1_ps(channelGain)),
+                                                                                 _mm256_set1_ps(scale))));
+    }
+
+    __attribute__((target("avx2"))) void eight(int c, int k, __m256 v) const noexcept
+    {
+        if (NumSources == 1 || c == 0)
+            addInto(left + k, v, leftGain, gain);
+        if (NumSources == 1 || c == 1)
+            addInto(right + k, v, rightGain, gain);
+    }
+#endif
+};
 } // namespace
 
 float readCubic(const float* table, int length, double phase) noexcept
@@ -464,19 +390,20 @@ void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<fl
 
     if (numSamples > 0 && length > 0)
     {
-        if (const auto* interleaved = table.getInterleaved(); interleaved != nullptr && dest.getNumChannels() == 2)
+        const float* sources[2] = { table.getReadPointer(0), table.getNumChannels() > 1 ? table.getReadPointer(1) : nullptr };
+
+        if (table.getNumChannels() == 2 && dest.getNumChannels() == 2)
         {
-            readStereo(interleaved, length, phases, numSamples, StoreStereo { dest.getWritePointer(0), dest.getWritePointer(1) });
+            readChannels<2>(sources, length, phases, numSamples, Store { dest.getArrayOfWritePointers() });
             return;
         }
 
         if (table.getNumChannels() == 1 && dest.getNumChannels() >= 1)
         {
             // Every channel reads the one table channel: read it once.
-            auto* first = dest.getWritePointer(0);
-            readMono(table.getReadPointer(0), length, phases, first, numSamples);
+            readChannels<1>(sources, length, phases, numSamples, Store { dest.getArrayOfWritePointers() });
             for (int c = 1; c < dest.getNumChannels(); ++c)
-                juce::FloatVectorOperations::copy(dest.getWritePointer(c), first, numSamples);
+                juce::FloatVectorOperations::copy(dest.getWritePointer(c), dest.getReadPointer(0), numSamples);
             return;
         }
     }
@@ -487,25 +414,40 @@ void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<fl
 bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples, float leftGain,
                   float rightGain, float gain) noexcept
 {
-    const auto* interleaved = table.getInterleaved();
+    const auto tableChannels = table.getNumChannels();
     numSamples = std::min(numSamples, dest.getNumSamples());
-    if (interleaved == nullptr || dest.getNumChannels() != 2 || table.getNumSamples() <= 0)
+    if (dest.getNumChannels() != 2 || table.getNumSamples() <= 0 || tableChannels < 1 || tableChannels > 2)
         return false;
 
     if (numSamples > 0)
     {
+        const float* sources[2] = { table.getReadPointer(0), table.getReadPointer(tableChannels - 1) };
+        auto* left = dest.getWritePointer(0);
+        auto* right = dest.getWritePointer(1);
         // The sink by value: its gains stay in registers while it writes through its pointers.
-        const AddStereo sink(dest.getWritePointer(0), dest.getWritePointer(1), leftGain, rightGain, gain);
-        readStereo(interleaved, table.getNumSamples(), phases, numSamples, sink);
+        if (tableChannels == 2)
+            readChannels<2>(sources, table.getNumSamples(), phases, numSamples, AddPanned<2> { left, right, leftGain, rightGain, gain });
+        else
+            readChannels<1>(sources, table.getNumSamples(), phases, numSamples, AddPanned<1> { left, right, leftGain, rightGain, gain });
     }
     return true;
 }
+
 void allowWideVectors(bool allowed) noexcept
 {
 #if KESH_TABLE_AVX2
     avx2Allowed.store(allowed, std::memory_order_relaxed);
 #else
     juce::ignoreUnused(allowed);
+#endif
+}
+
+bool useWideVectors() noexcept
+{
+#if KESH_TABLE_AVX2
+    return hasAvx2();
+#else
+    return false;
 #endif
 }
 } // namespace Kesh::Audio::WavetableSynth

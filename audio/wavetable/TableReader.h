@@ -28,18 +28,23 @@ inline double advancePhase(double phase, double step) noexcept
 // without channels or samples leaves dest cleared. Audio thread: no allocation.
 void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
 
-// The same values from a wavetable, faster: a stereo destination reads the table's interleaved
-// copy when it has one, and a one-channel table is read once for all channels. Audio thread.
+// The same values from a wavetable, faster: several samples at a time, the places worked out once
+// for both channels of a stereo table, and a one-channel table read once for all channels. Audio
+// thread.
 void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
 
 // Tests: whether the reads may use vectors wider than SSE2 where the machine has them (the
 // default), so that both kinds of reading can be compared. Not while audio is rendered.
 void allowWideVectors(bool allowed) noexcept;
 
-// Adds the read of a two-channel table into a two-channel destination, channel c scaled first by
-// its own gain and then by `gain`: what reading it into a buffer, scaling the channels and adding
-// the buffer with `gain` would add, in one pass. False (nothing added) when the table has no
-// interleaved copy or the destination is not stereo. Audio thread.
+// Any thread: whether the fast paths use AVX2 (the machine has it and the tests have not turned it
+// off). Code that takes such a path compiles it with __attribute__((target("avx2"))).
+bool useWideVectors() noexcept;
+
+// Adds the read of a one- or two-channel table into a two-channel destination, channel c scaled
+// first by its own gain and then by `gain`: what reading it into a buffer, scaling the channels
+// and adding the buffer with `gain` would add, in one pass. False (nothing added) when the table
+// has more channels or none, or the destination is not stereo. Audio thread.
 bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples, float leftGain,
                   float rightGain, float gain) noexcept;
 } // namespace Kesh::Audio::WavetableSynth

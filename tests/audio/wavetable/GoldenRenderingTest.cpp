@@ -133,8 +133,9 @@ TEST(WavetableGoldenRendering, MatchesTheGoldenRenderingWithinMinus100dBFS)
             }
 
         EXPECT_GT(peak, 0.05f) << "the scenario should sound";
-        EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f))
-            << "largest difference " << juce::Decibels::gainToDecibels(difference) << " dBFS at sample " << worst
+        // JUCE counts -100 dB as silence by default: the floor goes lower so that -100 dBFS is 1e-5.
+        EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f, -200.0f))
+            << "largest difference " << juce::Decibels::gainToDecibels(difference, -200.0f) << " dBFS at sample " << worst
             << (wide ? "" : " (SSE2 alone)");
     }
     allowWideVectors(true);

@@ -128,8 +128,9 @@ TEST(WavetableOscillator, ASingleCopyIsCentredWithEqualPowerAndAdvancesOnlyTheFi
 
 namespace Kesh::Audio::WavetableSynth::Testing
 {
-// The reads the voices use (interleaved stereo, a one-channel table read once, four or eight
-// samples at a time where the machine allows, a pan and a scaled add in the same pass) give exactly
+// The reads the voices use (both channels of a stereo table from one set of places, a one-channel
+// table read once, four or eight samples at a time where the machine allows, a pan and a scaled
+// add in the same pass) give exactly
 // the samples of the plain read, at every phase: inside the table, at its ends, past phase 1, below
 // 0, and for runs of every length.
 TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
@@ -144,8 +145,6 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
         stereo.setSample(1, i, sample(rng));
         mono.setSample(0, i, sample(rng));
     }
-    stereo.makeInterleavedCopy();
-    ASSERT_NE(stereo.getInterleaved(), nullptr);
 
     std::vector<double> phases(600);
     const double edges[] = { 0.0, 1e-9, 0.0005, 0.0011, 0.9985, 0.999, 0.9995, 1.0 - 1e-12, 1.0, 1.2, 1.5, 1.7, -0.3, -1e-9 };
@@ -168,23 +167,28 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
                                                                                 << (wide ? " wide" : " SSE2") << " phase " << phases[(size_t) k];
             }
 
-            // Read, pan and scaled add in one pass against the three steps.
-            juce::AudioBuffer<float> fused(2, n), steps(2, n), read(2, n);
-            for (int c = 0; c < 2; ++c)
-                for (int k = 0; k < n; ++k)
-                {
-                    fused.setSample(c, k, (float) (k + c) * 0.01f);
-                    steps.setSample(c, k, (float) (k + c) * 0.01f);
-                }
-            ASSERT_TRUE(addTableInto(stereo, phases.data(), fused, n, 0.83f, 0.55f, 0.5f));
-            readTable(static_cast<const juce::AudioBuffer<float>&>(stereo), phases.data(), read, n);
-            read.applyGain(0, 0, n, 0.83f);
-            read.applyGain(1, 0, n, 0.55f);
-            for (int c = 0; c < 2; ++c)
-                steps.addFrom(c, 0, read, c, 0, n, 0.5f);
-            for (int c = 0; c < 2; ++c)
-                for (int k = 0; k < n; ++k)
-                    ASSERT_EQ(fused.getSample(c, k), steps.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n;
+            // Read, pan and scaled add in one pass against the three steps, from a stereo table and
+            // from a mono one that feeds both channels.
+            for (const auto* table : { &stereo, &mono })
+            {
+                juce::AudioBuffer<float> fused(2, n), steps(2, n), read(2, n);
+                for (int c = 0; c < 2; ++c)
+                    for (int k = 0; k < n; ++k)
+                    {
+                        fused.setSample(c, k, (float) (k + c) * 0.01f);
+                        steps.setSample(c, k, (float) (k + c) * 0.01f);
+                    }
+                ASSERT_TRUE(addTableInto(*table, phases.data(), fused, n, 0.83f, 0.55f, 0.5f));
+                readTable(static_cast<const juce::AudioBuffer<float>&>(*table), phases.data(), read, n);
+                read.applyGain(0, 0, n, 0.83f);
+                read.applyGain(1, 0, n, 0.55f);
+                for (int c = 0; c < 2; ++c)
+                    steps.addFrom(c, 0, read, c, 0, n, 0.5f);
+                for (int c = 0; c < 2; ++c)
+                    for (int k = 0; k < n; ++k)
+                        ASSERT_EQ(fused.getSample(c, k), steps.getSample(c, k))
+                            << "channel " << c << " sample " << k << " of " << n << " from " << table->getNumChannels() << " channels";
+            }
         }
     }
     allowWideVectors(true);
