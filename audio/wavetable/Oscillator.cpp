@@ -91,7 +91,7 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
         steps[u] = (double) settings[(size_t) u].frequency * copies[(size_t) u].phaseScale;
 
     // Locals, so that the stores into the lists cannot be taken to change the phases.
-    if (numCopies == 2)
+    if (numCopies == 2 && ! useWideVectors())
     {
         auto* listA = copies[0].phaseList.data();
         auto* listB = copies[1].phaseList.data();
@@ -111,16 +111,7 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
     else
     {
         for (int u = 0; u < numCopies; ++u)
-        {
-            auto* list = copies[(size_t) u].phaseList.data();
-            auto phase = copies[(size_t) u].phase;
-            for (int k = 0; k < numSamples; ++k)
-            {
-                list[k] = phase;
-                phase = advancePhase(phase, steps[u]);
-            }
-            copies[(size_t) u].phase = phase;
-        }
+            fillPhases(copies[(size_t) u].phase, steps[u], copies[(size_t) u].phaseList.data(), numSamples);
     }
 
     for (int u = 0; u < numCopies; ++u)

@@ -128,12 +128,14 @@ __attribute__((target("avx2"))) inline __m256 cubic(__m256 p0, __m256 p1, __m256
     return _mm256_mul_ps(_mm256_set1_ps(0.5f), sum);
 }
 
-// Four samples' places on AVX2: the table indices, the fractions, and whether all four lie below
-// phase 1 and inside (1 <= i <= last - 2, one unsigned comparison of i - 1 with last - 3).
+// Four samples' places on AVX2: the table indices, the fractions, whether all four phases lie in
+// [0, 1), and whether they also lie inside (1 <= i <= last - 2, one unsigned comparison of i - 1
+// with last - 3), where a sample's four points are adjacent.
 struct FourPlaces
 {
     __m128i index;
     __m128 fraction;
+    bool inRange;
     bool inside;
 };
 
@@ -144,20 +146,56 @@ __attribute__((target("avx2"))) inline FourPlaces placeFour(const double* phases
     const auto index = _mm256_cvttpd_epi32(pos);
     const auto range = _mm_set1_epi32(last - 3);
     const auto inside = _mm_cmpeq_epi32(_mm_max_epu32(_mm_sub_epi32(index, _mm_set1_epi32(1)), range), range);
-    return { index, _mm256_cvtpd_ps(_mm256_sub_pd(pos, _mm256_cvtepi32_pd(index))),
-             _mm256_movemask_pd(_mm256_cmp_pd(phase, _mm256_set1_pd(1.0), _CMP_LT_OQ)) == 15
-                 && _mm_movemask_ps(_mm_castsi128_ps(inside)) == 15 };
+    const auto inRange = _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(phase, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                                          _mm256_cmp_pd(phase, _mm256_set1_pd(1.0), _CMP_LT_OQ)))
+                         == 15;
+    return { index, _mm256_cvtpd_ps(_mm256_sub_pd(pos, _mm256_cvtepi32_pd(index))), inRange,
+             inRange && _mm_movemask_ps(_mm_castsi128_ps(inside)) == 15 };
 }
 
-// The four points of sample s in the low half, those of sample s + 4 in the high half.
-__attribute__((target("avx2"))) inline __m256 loadPair(const float* table, const int* index, int s) noexcept
+// The four points of a sample at index i (0 <= i <= last), the ends clamped as readOne clamps them.
+inline __m128 pointsNearEnds(const float* table, int i, int last) noexcept
 {
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(table + index[s])), _mm_loadu_ps(table + index[s + 4]), 1);
+    if ((unsigned) (i - 1) <= (unsigned) (last - 3))
+        return _mm_loadu_ps(table + i - 1);
+    return _mm_setr_ps(table[std::max(i, 1) - 1], table[i], table[std::min(i + 1, last)], table[std::min(i + 2, last)]);
+}
+
+// The four points of sample s in the low half, those of sample s + 4 in the high half; only
+// groups that reach an end of the table take the clamped form.
+template <bool NearEnds>
+__attribute__((target("avx2"))) inline __m256 loadPair(const float* table, const int* index, int s, int last) noexcept
+{
+    if constexpr (NearEnds)
+        return _mm256_set_m128(pointsNearEnds(table, index[s + 4], last), pointsNearEnds(table, index[s], last));
+    else
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(table + index[s] - 1)), _mm_loadu_ps(table + index[s + 4] - 1),
+                                    1);
+}
+
+// Eight samples of every channel from their indices: sample s and s + 4 in the two halves of a
+// register, and one transpose in both halves gives each point for all eight samples.
+template <bool NearEnds, int NumSources, typename Sink>
+__attribute__((target("avx2"))) inline void readGroup(const float* const* sources, const int* index, __m256 t, int last, int k,
+                                                     const Sink& sink) noexcept
+{
+    for (int c = 0; c < NumSources; ++c)
+    {
+        const auto* table = sources[c];
+        const auto r0 = loadPair<NearEnds>(table, index, 0, last), r1 = loadPair<NearEnds>(table, index, 1, last);
+        const auto r2 = loadPair<NearEnds>(table, index, 2, last), r3 = loadPair<NearEnds>(table, index, 3, last);
+        const auto low01 = _mm256_unpacklo_ps(r0, r1), high01 = _mm256_unpackhi_ps(r0, r1);
+        const auto low23 = _mm256_unpacklo_ps(r2, r3), high23 = _mm256_unpackhi_ps(r2, r3);
+        sink.eight(c, k,
+                   cubic(_mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2)),
+                         _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2)),
+                         t));
+    }
 }
 
 // Eight samples of one or two table channels at a time: the places are worked out once for all
-// channels. Returns how many samples it read (a group with a sample outside the plain inside goes
-// to sink.one).
+// channels. Returns how many samples it read (a group with a phase outside [0, 1) goes to
+// sink.one).
 template <int NumSources, typename Sink>
 __attribute__((target("avx2"))) int readEight(const float* const* sources, int last, const double* phases, int numSamples,
                                              const Sink& sink) noexcept
@@ -167,7 +205,7 @@ __attribute__((target("avx2"))) int readEight(const float* const* sources, int l
     {
         const auto a = placeFour(phases + k, last);
         const auto b = placeFour(phases + k + 4, last);
-        if (! a.inside || ! b.inside)
+        if (! a.inRange || ! b.inRange)
         {
             readSingly<NumSources>(sources, last, phases, k, k + 8, sink);
             continue;
@@ -178,20 +216,11 @@ __attribute__((target("avx2"))) int readEight(const float* const* sources, int l
         _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), b.index);
         const auto t = _mm256_set_m128(b.fraction, a.fraction);
 
-        // A sample's four points are adjacent: one load each, sample s and s + 4 in the two halves
-        // of a register, and one transpose in both halves gives each point for all eight samples.
-        for (int c = 0; c < NumSources; ++c)
-        {
-            const auto* table = sources[c] - 1;
-            const auto r0 = loadPair(table, index, 0), r1 = loadPair(table, index, 1);
-            const auto r2 = loadPair(table, index, 2), r3 = loadPair(table, index, 3);
-            const auto low01 = _mm256_unpacklo_ps(r0, r1), high01 = _mm256_unpackhi_ps(r0, r1);
-            const auto low23 = _mm256_unpacklo_ps(r2, r3), high23 = _mm256_unpackhi_ps(r2, r3);
-            sink.eight(c, k,
-                       cubic(_mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2)),
-                             _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(1, 0, 1, 0)),
-                             _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2)), t));
-        }
+        // A high note wraps round its table every few groups: those groups stay in vectors too.
+        if (a.inside && b.inside)
+            readGroup<false, NumSources>(sources, index, t, last, k, sink);
+        else
+            readGroup<true, NumSources>(sources, index, t, last, k, sink);
     }
     return k;
 }
@@ -302,7 +331,47 @@ struct AddPanned
     }
 #endif
 };
+
+#if KESH_TABLE_AVX2
+// Four phases at a time, each from the start phase and its own whole number of steps, so that no
+// phase waits on the one before it.
+__attribute__((target("avx2"))) void fillPhasesWide(double& phase, double step, double* list, int numSamples) noexcept
+{
+    const auto start = _mm256_set1_pd(phase), steps = _mm256_set1_pd(step), four = _mm256_set1_pd(4.0);
+    auto index = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+    int k = 0;
+    for (; k + 3 < numSamples; k += 4)
+    {
+        const auto x = _mm256_add_pd(start, _mm256_mul_pd(index, steps));
+        _mm256_storeu_pd(list + k, _mm256_sub_pd(x, _mm256_floor_pd(x)));
+        index = _mm256_add_pd(index, four);
+    }
+    const auto wrapped = [&](int count) noexcept {
+        const auto x = phase + (double) count * step;
+        return x - std::floor(x);
+    };
+    for (; k < numSamples; ++k)
+        list[k] = wrapped(k);
+    phase = wrapped(numSamples);
+}
+#endif
 } // namespace
+
+void fillPhases(double& phase, double step, double* list, int numSamples) noexcept
+{
+#if KESH_TABLE_AVX2
+    if (hasAvx2())
+    {
+        fillPhasesWide(phase, step, list, numSamples);
+        return;
+    }
+#endif
+    for (int k = 0; k < numSamples; ++k)
+    {
+        list[k] = phase;
+        phase = advancePhase(phase, step);
+    }
+}
 
 float readCubic(const float* table, int length, double phase) noexcept
 {

@@ -22,6 +22,12 @@ inline double advancePhase(double phase, double step) noexcept
     return phase;
 }
 
+// Fills list[0 .. numSamples) with the phases of a free-running oscillator from `phase` on, one step
+// apart and taken modulo 1, and leaves `phase` at the one after the last. Where the machine has
+// AVX2 each phase is worked out on its own, as (phase + k x step) modulo 1, which differs from
+// adding step after step only in the last bits; elsewhere it adds step after step. Audio thread.
+void fillPhases(double& phase, double step, double* list, int numSamples) noexcept;
+
 // Reads the table at phases[0 .. numSamples) into samples [0, numSamples) of every channel of
 // dest; destination channel c reads table channel c modulo the table's channel count (the same
 // values as readCubic, sample by sample). A table

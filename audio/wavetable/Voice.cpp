@@ -270,11 +270,7 @@ void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scra
     const auto step = subPhase.step;
     auto* phases = subPhase.phaseList.data();
 
-    for (int k = 0; k < numSamples; ++k)
-    {
-        phases[k] = subPhase.phase;
-        subPhase.phase = advancePhase(subPhase.phase, step);
-    }
+    fillPhases(subPhase.phase, step, phases, numSamples);
     subPhase.lastPhase = subPhase.phase;
 
     subGain.setTarget(params->sub->subVolume.parameter->get() * 0.1f);
