@@ -118,7 +118,8 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
         copies[(size_t) u].lastPhase = copies[(size_t) u].phaseList[(size_t) numSamples - 1];
 }
 
-void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency) noexcept
+void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency,
+                        float volume) noexcept
 {
     numSamples = std::min({ numSamples, buffer.getNumSamples(), dest.getNumSamples() });
 
@@ -152,14 +153,19 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
         auto& copy = copies[(size_t) u];
         const auto& setting = settings[(size_t) u];
         const auto* phases = copy.phaseList.data();
+        const auto gain = setting.gain * volume;
 
         copy.pan.setTarget(setting.pan);
 
         // A pan at rest is one gain per channel: the read, the pan and the scaled add in one pass.
         if (! copy.pan.isGliding() && numChannels == 2 && buffer.getNumChannels() == 2)
         {
-            const auto gains = equalPowerGains(copy.pan.getNextValue());
-            if (setting.gain <= 0.0f || addTableInto(*table, phases, dest, numSamples, gains.left, gains.right, setting.gain))
+            if (const auto pan = copy.pan.getNextValue(); pan != copy.gainsPan)
+            {
+                copy.gainsPan = pan;
+                copy.gains = equalPowerGains(pan);
+            }
+            if (gain <= 0.0f || addTableInto(*table, phases, dest, numSamples, copy.gains.left, copy.gains.right, gain))
                 continue;
         }
 
@@ -167,9 +173,9 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
         readTable(*table, phases, view, numSamples);
         applyEqualPowerPan(view, copy.pan);
 
-        if (setting.gain > 0.0f)
+        if (gain > 0.0f)
             for (int c = 0; c < numChannels; ++c)
-                dest.addFrom(c, 0, view, c, 0, numSamples, setting.gain);
+                dest.addFrom(c, 0, view, c, 0, numSamples, gain);
     }
 }
 } // namespace Kesh::Audio::WavetableSynth

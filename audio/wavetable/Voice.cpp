@@ -233,13 +233,8 @@ void Voice::renderPiece(juce::AudioBuffer<float>& out) noexcept
             if (! group.enable.parameter->get())
                 continue;
 
-            scratchView.clear();
-            oscillators[(size_t) i].render(scratchView, numSamples, group, frequency);
-
-            const auto volume = group.volume.parameter->get();
-            if (volume > 0.0f)
-                for (int c = 0; c < numChannels; ++c)
-                    out.addFrom(c, 0, scratchView, c, 0, numSamples, volume);
+            // Straight into the output, the volume folded into each copy's gain: no scratch pass.
+            oscillators[(size_t) i].render(out, numSamples, group, frequency, std::max(0.0f, group.volume.parameter->get()));
         }
     }
 
