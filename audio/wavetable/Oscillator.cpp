@@ -144,7 +144,6 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
     const auto numCopies = lastNumCopies;
 
     const auto numChannels = std::min(buffer.getNumChannels(), dest.getNumChannels());
-    juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
 
     fillPhaseLists(settings, numCopies, numSamples);
 
@@ -170,6 +169,7 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
         }
 
         // Writes every sample of the view: nothing to clear first.
+        juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
         readTable(*table, phases, view, numSamples);
         applyEqualPowerPan(view, copy.pan);
 

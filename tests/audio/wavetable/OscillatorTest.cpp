@@ -194,3 +194,35 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
     allowWideVectors(true);
 }
 } // namespace Kesh::Audio::WavetableSynth::Testing
+
+namespace Kesh::Audio::WavetableSynth::Testing
+{
+// A phase list worked out four phases at a time follows step-by-step addition to within rounding,
+// stays in [0, 1) and leaves the phase where the additions would, for steps from 0 to several
+// cycles a sample (a copy pitched far above the sample rate).
+TEST(WavetableOscillator, PhaseListsFollowStepByStepAdditionAndStayBelowOne)
+{
+    // Two phases a whisker either side of a wrap are the same place on the cycle.
+    const auto apart = [](double a, double b) {
+        const auto d = std::abs(a - b);
+        return std::min(d, 1.0 - d);
+    };
+    std::vector<double> list(600);
+    for (const double step : { 0.0, 1e-6, 0.0123, 0.5, 0.999999, 1.0, 2.75, 7.3 })
+        for (const double start : { 0.0, 0.3, 0.999999999 })
+            for (const int n : { 1, 3, 4, 5, 64, 513 })
+            {
+                auto phase = start, serial = start;
+                fillPhases(phase, step, list.data(), n);
+                for (int k = 0; k < n; ++k)
+                {
+                    ASSERT_GE(list[(size_t) k], 0.0);
+                    ASSERT_LT(list[(size_t) k], 1.0);
+                    ASSERT_LE(apart(list[(size_t) k], serial), 1e-9) << "step " << step << " start " << start << " sample " << k;
+                    serial = advancePhase(serial, step);
+                }
+                ASSERT_LT(phase, 1.0);
+                ASSERT_LE(apart(phase, serial), 1e-9) << "step " << step << " start " << start << " after " << n;
+            }
+}
+} // namespace Kesh::Audio::WavetableSynth::Testing
