@@ -107,11 +107,17 @@ inline void readSingly(const float* const* sources, int last, const double* phas
 #if KESH_TABLE_AVX2
 // Asked once, when the library loads, so that the audio thread never meets a static's guard.
 const bool avx2Supported = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-std::atomic<bool> avx2Allowed { true };
+const bool avx512Supported = avx2Supported && __builtin_cpu_supports("avx512f") != 0;
+std::atomic<int> widthLimit { 512 };
 
 bool hasAvx2() noexcept
 {
-    return avx2Supported && avx2Allowed.load(std::memory_order_relaxed);
+    return avx2Supported && widthLimit.load(std::memory_order_relaxed) >= 256;
+}
+
+bool hasAvx512() noexcept
+{
+    return avx512Supported && widthLimit.load(std::memory_order_relaxed) >= 512;
 }
 
 // cubic() in eight lanes.
@@ -193,37 +199,144 @@ __attribute__((target("avx2"))) inline void readGroup(const float* const* source
     }
 }
 
-// Eight samples of one or two table channels at a time: the places are worked out once for all
-// channels. Returns how many samples it read (a group with a phase outside [0, 1) goes to
-// sink.one).
+// Samples [k, k + 8) of one or two table channels: the places are worked out once for all
+// channels; a group with a phase outside [0, 1) goes to sink.one.
 template <int NumSources, typename Sink>
-__attribute__((target("avx2"))) int readEight(const float* const* sources, int last, const double* phases, int numSamples,
+__attribute__((target("avx2"))) inline void readEightAt(const float* const* sources, int last, const double* phases, int k,
+                                                       const Sink& sink) noexcept
+{
+    const auto a = placeFour(phases + k, last);
+    const auto b = placeFour(phases + k + 4, last);
+    if (! a.inRange || ! b.inRange)
+    {
+        readSingly<NumSources>(sources, last, phases, k, k + 8, sink);
+        return;
+    }
+
+    alignas(16) int index[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), a.index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), b.index);
+    const auto t = _mm256_set_m128(b.fraction, a.fraction);
+
+    // A high note wraps round its table every few groups: those groups stay in vectors too.
+    if (a.inside && b.inside)
+        readGroup<false, NumSources>(sources, index, t, last, k, sink);
+    else
+        readGroup<true, NumSources>(sources, index, t, last, k, sink);
+}
+
+// Eight samples at a time from sample k on; returns where it stopped.
+template <int NumSources, typename Sink>
+__attribute__((target("avx2"))) int readEight(const float* const* sources, int last, const double* phases, int k, int numSamples,
                                              const Sink& sink) noexcept
 {
-    int k = 0;
     for (; k + 7 < numSamples; k += 8)
+        readEightAt<NumSources>(sources, last, phases, k, sink);
+    return k;
+}
+
+// AVX-512 brings fused multiply-adds, which GCC would otherwise form from the products and sums
+// below: every path must round as cubic() does.
+#if defined(__clang__)
+ #define KESH_TABLE_AVX512 __attribute__((target("avx512f,avx2")))
+#else
+ #define KESH_TABLE_AVX512 __attribute__((target("avx512f,avx2"), optimize("fp-contract=off")))
+#endif
+
+// GCC's own AVX-512 conversions start from a deliberately undefined register, which it then warns
+// about wherever they are inlined.
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// cubic() in sixteen lanes.
+KESH_TABLE_AVX512 inline __m512 cubic(__m512 p0, __m512 p1, __m512 p2, __m512 p3, __m512 t) noexcept
+{
+    const auto two = _mm512_set1_ps(2.0f);
+    const auto linear = _mm512_add_ps(_mm512_mul_ps(two, p1), _mm512_mul_ps(_mm512_sub_ps(p2, p0), t));
+    const auto squareTerm = _mm512_sub_ps(
+        _mm512_add_ps(_mm512_sub_ps(_mm512_mul_ps(two, p0), _mm512_mul_ps(_mm512_set1_ps(5.0f), p1)), _mm512_mul_ps(_mm512_set1_ps(4.0f), p2)),
+        p3);
+    const auto cubeTerm = _mm512_add_ps(_mm512_sub_ps(p3, p0), _mm512_mul_ps(_mm512_set1_ps(3.0f), _mm512_sub_ps(p1, p2)));
+    const auto sum = _mm512_add_ps(_mm512_add_ps(linear, _mm512_mul_ps(_mm512_mul_ps(squareTerm, t), t)),
+                                   _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(cubeTerm, t), t), t));
+    return _mm512_mul_ps(_mm512_set1_ps(0.5f), sum);
+}
+
+// Eight samples' places in one go: the indices, the fractions, and whether all eight lie inside
+// (with their phases in [0, 1)).
+struct EightPlaces
+{
+    __m256i index;
+    __m256 fraction;
+    bool inside;
+};
+
+KESH_TABLE_AVX512 inline EightPlaces placeEight(const double* phases, int last) noexcept
+{
+    const auto phase = _mm512_loadu_pd(phases);
+    const auto pos = _mm512_mul_pd(phase, _mm512_set1_pd((double) last));
+    const auto index = _mm512_cvttpd_epi32(pos);
+    const auto inRange = (_mm512_cmp_pd_mask(phase, _mm512_setzero_pd(), _CMP_GE_OQ) & _mm512_cmp_pd_mask(phase, _mm512_set1_pd(1.0), _CMP_LT_OQ))
+                         == 0xFF;
+    const auto range = _mm256_set1_epi32(last - 3);
+    const auto inside = _mm256_cmpeq_epi32(_mm256_max_epu32(_mm256_sub_epi32(index, _mm256_set1_epi32(1)), range), range);
+    return { index, _mm512_cvtpd_ps(_mm512_sub_pd(pos, _mm512_cvtepi32_pd(index))),
+             inRange && _mm256_movemask_ps(_mm256_castsi256_ps(inside)) == 0xFF };
+}
+
+// The four points of samples s, s + 4, s + 8 and s + 12, one sample in each quarter.
+KESH_TABLE_AVX512 inline __m512 loadQuad(const float* table, const int* index, int s) noexcept
+{
+    auto r = _mm512_castps128_ps512(_mm_loadu_ps(table + index[s]));
+    r = _mm512_insertf32x4(r, _mm_loadu_ps(table + index[s + 4]), 1);
+    r = _mm512_insertf32x4(r, _mm_loadu_ps(table + index[s + 8]), 2);
+    return _mm512_insertf32x4(r, _mm_loadu_ps(table + index[s + 12]), 3);
+}
+
+// Sixteen samples at a time where every sample of a group lies inside the table; a group that
+// does not is read eight at a time. Returns how many samples it read.
+template <int NumSources, typename Sink>
+KESH_TABLE_AVX512 int readSixteen(const float* const* sources, int last, const double* phases, int numSamples, const Sink& sink) noexcept
+{
+    int k = 0;
+    for (; k + 15 < numSamples; k += 16)
     {
-        const auto a = placeFour(phases + k, last);
-        const auto b = placeFour(phases + k + 4, last);
-        if (! a.inRange || ! b.inRange)
+        const auto a = placeEight(phases + k, last);
+        const auto b = placeEight(phases + k + 8, last);
+        if (! a.inside || ! b.inside)
         {
-            readSingly<NumSources>(sources, last, phases, k, k + 8, sink);
+            readEightAt<NumSources>(sources, last, phases, k, sink);
+            readEightAt<NumSources>(sources, last, phases, k + 8, sink);
             continue;
         }
 
-        alignas(16) int index[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index), a.index);
-        _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), b.index);
-        const auto t = _mm256_set_m128(b.fraction, a.fraction);
+        alignas(32) int index[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_sub_epi32(a.index, _mm256_set1_epi32(1)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index + 8), _mm256_sub_epi32(b.index, _mm256_set1_epi32(1)));
+        const auto t = _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(a.fraction)), _mm256_castps_pd(b.fraction), 1));
 
-        // A high note wraps round its table every few groups: those groups stay in vectors too.
-        if (a.inside && b.inside)
-            readGroup<false, NumSources>(sources, index, t, last, k, sink);
-        else
-            readGroup<true, NumSources>(sources, index, t, last, k, sink);
+        // A sample's four points are adjacent: one load each, four samples to a register, and one
+        // transpose in every quarter gives each point for all sixteen samples, in order.
+        for (int c = 0; c < NumSources; ++c)
+        {
+            const auto* table = sources[c];
+            const auto r0 = loadQuad(table, index, 0), r1 = loadQuad(table, index, 1);
+            const auto r2 = loadQuad(table, index, 2), r3 = loadQuad(table, index, 3);
+            const auto low01 = _mm512_unpacklo_ps(r0, r1), high01 = _mm512_unpackhi_ps(r0, r1);
+            const auto low23 = _mm512_unpacklo_ps(r2, r3), high23 = _mm512_unpackhi_ps(r2, r3);
+            sink.sixteen(c, k,
+                         cubic(_mm512_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0)), _mm512_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2)),
+                               _mm512_shuffle_ps(high01, high23, _MM_SHUFFLE(1, 0, 1, 0)),
+                               _mm512_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2)), t));
+        }
     }
     return k;
 }
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic pop
+#endif
 #endif
 
 // Reads one or two channels of a table (each a plain run of samples) at the phase list and hands
@@ -237,8 +350,10 @@ void readChannels(const float* const* sources, int length, const double* phases,
     int k = 0;
 
 #if KESH_TABLE_AVX2
+    if (last >= 3 && hasAvx512())
+        k = readSixteen<NumSources>(sources, last, phases, numSamples, sink);
     if (last >= 3 && hasAvx2())
-        k = readEight<NumSources>(sources, last, phases, numSamples, sink);
+        k = readEight<NumSources>(sources, last, phases, k, numSamples, sink);
 #endif
 
 #if defined(__SSE2__)
@@ -281,6 +396,7 @@ struct Store
 #endif
 #if KESH_TABLE_AVX2
     __attribute__((target("avx2"))) void eight(int c, int k, __m256 v) const noexcept { _mm256_storeu_ps(out[c] + k, v); }
+    KESH_TABLE_AVX512 void sixteen(int c, int k, __m512 v) const noexcept { _mm512_storeu_ps(out[c] + k, v); }
 #endif
 };
 
@@ -323,6 +439,20 @@ struct AddPanned
     }
 
     __attribute__((target("avx2"))) void eight(int c, int k, __m256 v) const noexcept
+    {
+        if (NumSources == 1 || c == 0)
+            addInto(left + k, v, leftGain, gain);
+        if (NumSources == 1 || c == 1)
+            addInto(right + k, v, rightGain, gain);
+    }
+
+    KESH_TABLE_AVX512 static void addInto(float* out, __m512 v, float channelGain, float scale) noexcept
+    {
+        _mm512_storeu_ps(out, _mm512_add_ps(_mm512_loadu_ps(out), _mm512_mul_ps(_mm512_mul_ps(v, _mm512_set1_ps(channelGain)),
+                                                                                 _mm512_set1_ps(scale))));
+    }
+
+    KESH_TABLE_AVX512 void sixteen(int c, int k, __m512 v) const noexcept
     {
         if (NumSources == 1 || c == 0)
             addInto(left + k, v, leftGain, gain);
@@ -502,12 +632,12 @@ bool addTableInto(const SubTable& table, const double* phases, juce::AudioBuffer
     return true;
 }
 
-void allowWideVectors(bool allowed) noexcept
+void limitVectorWidth(int bits) noexcept
 {
 #if KESH_TABLE_AVX2
-    avx2Allowed.store(allowed, std::memory_order_relaxed);
+    widthLimit.store(bits, std::memory_order_relaxed);
 #else
-    juce::ignoreUnused(allowed);
+    juce::ignoreUnused(bits);
 #endif
 }
 

@@ -39,12 +39,13 @@ void readTable(const juce::AudioBuffer<float>& table, const double* phases, juce
 // thread.
 void readTable(const SubTable& table, const double* phases, juce::AudioBuffer<float>& dest, int numSamples) noexcept;
 
-// Tests: whether the reads may use vectors wider than SSE2 where the machine has them (the
-// default), so that both kinds of reading can be compared. Not while audio is rendered.
-void allowWideVectors(bool allowed) noexcept;
+// Tests: the widest vectors the fast paths may use where the machine has them, in bits: 512
+// (AVX-512, the default), 256 (AVX2) or 128 (SSE2 alone), so that every kind of reading can be
+// compared. Not while audio is rendered.
+void limitVectorWidth(int bits) noexcept;
 
-// Any thread: whether the fast paths use AVX2 (the machine has it and the tests have not turned it
-// off). Code that takes such a path compiles it with __attribute__((target("avx2"))).
+// Any thread: whether the fast paths use AVX2 (the machine has it and the tests have not limited
+// the width below it). Code that takes such a path compiles it with __attribute__((target("avx2"))).
 bool useWideVectors() noexcept;
 
 // Adds the read of a one- or two-channel table into a two-channel destination, channel c scaled

@@ -151,10 +151,10 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
     for (size_t k = 0; k < phases.size(); ++k)
         phases[k] = k % 7 == 3 ? edges[(k / 7) % std::size(edges)] : unit(rng);
 
-    for (const bool wide : { true, false })
+    for (const int width : { 512, 256, 128 })
     {
-        allowWideVectors(wide);
-        for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 600 })
+        limitVectorWidth(width);
+        for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 600 })
         {
             for (const auto* table : { &stereo, &mono })
             {
@@ -164,7 +164,7 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
                 for (int c = 0; c < 2; ++c)
                     for (int k = 0; k < n; ++k)
                         ASSERT_EQ(fast.getSample(c, k), plain.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n
-                                                                                << (wide ? " wide" : " SSE2") << " phase " << phases[(size_t) k];
+                                                                                << " width " << width << " phase " << phases[(size_t) k];
             }
 
             // Read, pan and scaled add in one pass against the three steps, from a stereo table and
@@ -191,7 +191,7 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
             }
         }
     }
-    allowWideVectors(true);
+    limitVectorWidth(512);
 }
 } // namespace Kesh::Audio::WavetableSynth::Testing
 

@@ -248,7 +248,7 @@ TEST(WavetableVoiceFilter, TheWideFilterMatchesThePlainOneAcrossItsRange)
     const Case cases[] = { { 10.0f, 0.1f, 24 }, { 10.0f, 3.0f, 24 }, { 30.0f, 3.0f, 36 },  { 200.0f, 1.0f, 48 },
                            { 2500.0f, 1.6f, 60 }, { 8000.0f, 0.5f, 72 }, { 11000.0f, 3.0f, 96 }, { 11900.0f, 3.0f, 127 } };
     const auto render = [](const Case& c, bool wide) {
-        allowWideVectors(wide);
+        limitVectorWidth(wide ? 256 : 128);
         SynthRig rig;
         rig.enableOscillator(0, "Basics - Saw.wav");
         setPlain(*rig.params.filter.enable.parameter, 1.0f);
@@ -267,7 +267,7 @@ TEST(WavetableVoiceFilter, TheWideFilterMatchesThePlainOneAcrossItsRange)
         EXPECT_GT(peak(plain[0]), 0.001f) << c.cutoff;
         EXPECT_LE(difference, 1.0e-5f) << "cutoff " << c.cutoff << " resonance " << c.resonance << " note " << c.note;
     }
-    allowWideVectors(true);
+    limitVectorWidth(512);
 }
 
 // ---------------------------------------------------------------------------------------------
