@@ -274,9 +274,15 @@ void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scra
     {
         // Every channel plays the same sine at one gain: read it once and add it scaled, as the
         // gain ramp and the add would (a unit gain leaves the samples alone, a zero one adds none).
+        const auto gain = subGain.getNextValue();
+        if (isWithinTolerance(gain, 0.0f))
+            return;
+        // Into both channels of a stereo output as it is read (times 1, then times the gain).
+        if (numChannels == 2
+            && addTableInto(*sine, phases, out, numSamples, 1.0f, 1.0f, isWithinTolerance(gain, 1.0f) ? 1.0f : gain))
+            return;
         juce::AudioBuffer<float> first(scratchView.getArrayOfWritePointers(), 1, numSamples);
         readTable(*sine, phases, first, numSamples);
-        const auto gain = subGain.getNextValue();
         const auto* sub = first.getReadPointer(0);
         for (int c = 0; c < numChannels; ++c)
         {
