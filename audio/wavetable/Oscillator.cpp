@@ -91,7 +91,7 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
         steps[u] = (double) settings[(size_t) u].frequency * copies[(size_t) u].phaseScale;
 
     // Locals, so that the stores into the lists cannot be taken to change the phases.
-    if (numCopies == 2)
+    if (numCopies == 2 && ! useWideVectors())
     {
         auto* listA = copies[0].phaseList.data();
         auto* listB = copies[1].phaseList.data();
@@ -111,23 +111,15 @@ void Oscillator::fillPhaseLists(const std::array<CopySetting, maxCopies>& settin
     else
     {
         for (int u = 0; u < numCopies; ++u)
-        {
-            auto* list = copies[(size_t) u].phaseList.data();
-            auto phase = copies[(size_t) u].phase;
-            for (int k = 0; k < numSamples; ++k)
-            {
-                list[k] = phase;
-                phase = advancePhase(phase, steps[u]);
-            }
-            copies[(size_t) u].phase = phase;
-        }
+            fillPhases(copies[(size_t) u].phase, steps[u], copies[(size_t) u].phaseList.data(), numSamples);
     }
 
     for (int u = 0; u < numCopies; ++u)
         copies[(size_t) u].lastPhase = copies[(size_t) u].phaseList[(size_t) numSamples - 1];
 }
 
-void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency) noexcept
+void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency,
+                        float volume) noexcept
 {
     numSamples = std::min({ numSamples, buffer.getNumSamples(), dest.getNumSamples() });
 
@@ -152,7 +144,6 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
     const auto numCopies = lastNumCopies;
 
     const auto numChannels = std::min(buffer.getNumChannels(), dest.getNumChannels());
-    juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
 
     fillPhaseLists(settings, numCopies, numSamples);
 
@@ -161,24 +152,30 @@ void Oscillator::render(juce::AudioBuffer<float>& dest, int numSamples, const OS
         auto& copy = copies[(size_t) u];
         const auto& setting = settings[(size_t) u];
         const auto* phases = copy.phaseList.data();
+        const auto gain = setting.gain * volume;
 
         copy.pan.setTarget(setting.pan);
 
         // A pan at rest is one gain per channel: the read, the pan and the scaled add in one pass.
         if (! copy.pan.isGliding() && numChannels == 2 && buffer.getNumChannels() == 2)
         {
-            const auto gains = equalPowerGains(copy.pan.getNextValue());
-            if (setting.gain <= 0.0f || addTableInto(*table, phases, dest, numSamples, gains.left, gains.right, setting.gain))
+            if (const auto pan = copy.pan.getNextValue(); pan != copy.gainsPan)
+            {
+                copy.gainsPan = pan;
+                copy.gains = equalPowerGains(pan);
+            }
+            if (gain <= 0.0f || addTableInto(*table, phases, dest, numSamples, copy.gains.left, copy.gains.right, gain))
                 continue;
         }
 
         // Writes every sample of the view: nothing to clear first.
+        juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
         readTable(*table, phases, view, numSamples);
         applyEqualPowerPan(view, copy.pan);
 
-        if (setting.gain > 0.0f)
+        if (gain > 0.0f)
             for (int c = 0; c < numChannels; ++c)
-                dest.addFrom(c, 0, view, c, 0, numSamples, setting.gain);
+                dest.addFrom(c, 0, view, c, 0, numSamples, gain);
     }
 }
 } // namespace Kesh::Audio::WavetableSynth

@@ -39,6 +39,9 @@ public:
         double phaseScale = 1.0 / 44100.0;
         std::vector<double> phaseList;
         double lastPhase = 0.0;
+        // The equal-power gains of the pan value they were last worked out for.
+        float gainsPan = -1.0f;
+        EqualPowerGains gains { 0.0f, 0.0f };
     };
 
     void prepare(int numChannels, int blockSize, double sampleRate);
@@ -47,10 +50,11 @@ public:
     // count and spread.
     void startNote(int unison, float spread) noexcept;
 
-    // Adds this oscillator's copies into samples [0, numSamples) of dest (numSamples no more than
-    // the prepared block size). Plays nothing while the wavetables are not loaded or when the
-    // group's Type has no table.
-    void render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency) noexcept;
+    // Adds this oscillator's copies, scaled by volume, into samples [0, numSamples) of dest
+    // (numSamples no more than the prepared block size). Plays nothing while the wavetables are not
+    // loaded or when the group's Type has no table; the phases run on at a volume of 0.
+    void render(juce::AudioBuffer<float>& dest, int numSamples, const OSCParams& params, float voiceFrequency,
+                float volume = 1.0f) noexcept;
 
     // The voice frequency shifted by octaves and semitones (single precision).
     static float frequencyFor(float voiceFrequency, int octave, int semitones) noexcept;

@@ -111,7 +111,6 @@ void SampleList::loadTables()
         const auto level = normalisingLevel(table);
         if (level > 0.0f)
             table.applyGain(1.0f - level);
-        table.makeInterleavedCopy();
     }
 
     // The tables are never written again: readers on any thread may use them from here on.
@@ -130,14 +129,6 @@ size_t SampleList::getTableBytes() const noexcept
     size_t bytes = 0;
     for (const auto& entry : entries)
         bytes += (size_t) entry.table.getNumChannels() * (size_t) entry.table.getNumSamples() * sizeof(float);
-    return bytes;
-}
-
-size_t SampleList::getInterleavedBytes() const noexcept
-{
-    size_t bytes = 0;
-    for (const auto& entry : entries)
-        bytes += entry.table.getInterleavedBytes();
     return bytes;
 }
 

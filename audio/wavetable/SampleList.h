@@ -75,9 +75,8 @@ public:
     // the tables are loaded; null before, or for a position outside the list.
     const SubTable* getTable(int position) const noexcept;
 
-    // Bytes of sample memory held by the loaded tables, and by their interleaved copies.
+    // Bytes of sample memory held by the loaded tables.
     size_t getTableBytes() const noexcept;
-    size_t getInterleavedBytes() const noexcept;
 
     // The largest RMS over the buffer's channels; 0 for a buffer without channels or samples or
     // one marked clear.

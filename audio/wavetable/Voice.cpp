@@ -13,8 +13,106 @@
  #include <xmmintrin.h>
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #define KESH_VOICE_AVX2 1
+ #include <immintrin.h>
+#else
+ #define KESH_VOICE_AVX2 0
+#endif
+
 namespace Kesh::Audio::WavetableSynth
 {
+namespace
+{
+#if KESH_VOICE_AVX2
+// The voice's two-stage low-pass for both channels, in double precision and four lanes (left and
+// right of the first stage, left and right of the second). Each stage's recursion
+//   hp = h (x - k s1 - s2), bp = g hp + s1, lp = g bp + s2, s1' = g hp + bp, s2' = g bp + lp
+// is rearranged into the update
+//   s1' = (s1 + c1 x) + (a11 s1 + a12 s2), s2' = (s2 + c2 x) + (a21 s1 + a22 s2), lp = (s2 + s2') / 2,
+// the same filter with the same float coefficients, in which a state waits on one product and two
+// sums per sample instead of seven steps in a row; double precision keeps the rearranged sums
+// closer to the exact filter than the float recursion is. The second stage runs `lag` samples
+// behind the first and reads the first stage's output where that stored it (in place), so the
+// lanes never wait on one another.
+struct WideLowPass
+{
+    static constexpr int lag = 4;
+
+    WideLowPass(float g, float h, float k) noexcept
+        : c1(2.0 * (double) g * (double) h),
+          c2(2.0 * (double) g * (double) g * (double) h),
+          a11(-c1 * (double) k),
+          a12(-c1),
+          a21(2.0 * (double) g - c2 * (double) k),
+          a22(-c2)
+    {
+    }
+
+    double step(double x, double& s1, double& s2) const noexcept
+    {
+        const auto n1 = (s1 + c1 * x) + (a11 * s1 + a12 * s2);
+        const auto n2 = (s2 + c2 * x) + (a21 * s1 + a22 * s2);
+        const auto lp = (s2 + n2) * 0.5;
+        s1 = n1;
+        s2 = n2;
+        return lp;
+    }
+
+    // s1 and s2 hold the four lanes' states; the output is scaled by gain when `scaled`.
+    __attribute__((target("avx2"))) void process(float* left, float* right, int numSamples, float gain, bool scaled, double* s1,
+                                                 double* s2) const noexcept
+    {
+        float* const channels[2] = { left, right };
+        const auto head = std::min(lag, numSamples);
+
+        // The first stage alone until the second has input.
+        for (int n = 0; n < head; ++n)
+            for (int c = 0; c < 2; ++c)
+                channels[c][n] = (float) step((double) channels[c][n], s1[c], s2[c]);
+
+        if (numSamples > lag)
+        {
+            const auto vc1 = _mm256_set1_pd(c1), vc2 = _mm256_set1_pd(c2), v11 = _mm256_set1_pd(a11), v12 = _mm256_set1_pd(a12);
+            const auto v21 = _mm256_set1_pd(a21), v22 = _mm256_set1_pd(a22), half = _mm256_set1_pd(0.5);
+            const auto vgain = _mm_set1_ps(gain);
+            auto v1 = _mm256_loadu_pd(s1), v2 = _mm256_loadu_pd(s2);
+
+            for (int n = lag; n < numSamples; ++n)
+            {
+                const auto x = _mm256_cvtps_pd(_mm_setr_ps(left[n], right[n], left[n - lag], right[n - lag]));
+                const auto n1 = _mm256_add_pd(_mm256_add_pd(v1, _mm256_mul_pd(vc1, x)),
+                                              _mm256_add_pd(_mm256_mul_pd(v11, v1), _mm256_mul_pd(v12, v2)));
+                const auto n2 = _mm256_add_pd(_mm256_add_pd(v2, _mm256_mul_pd(vc2, x)),
+                                              _mm256_add_pd(_mm256_mul_pd(v21, v1), _mm256_mul_pd(v22, v2)));
+                const auto lp = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_add_pd(v2, n2), half));
+                v1 = n1;
+                v2 = n2;
+
+                const auto out = scaled ? _mm_mul_ps(lp, vgain) : lp;
+                left[n] = _mm_cvtss_f32(lp);
+                right[n] = _mm_cvtss_f32(_mm_shuffle_ps(lp, lp, _MM_SHUFFLE(1, 1, 1, 1)));
+                left[n - lag] = _mm_cvtss_f32(_mm_movehl_ps(out, out));
+                right[n - lag] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 3, 3, 3)));
+            }
+            _mm256_storeu_pd(s1, v1);
+            _mm256_storeu_pd(s2, v2);
+        }
+
+        // The second stage of the last samples.
+        for (int n = std::max(0, numSamples - lag); n < numSamples; ++n)
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto lp = (float) step((double) channels[c][n], s1[2 + c], s2[2 + c]);
+                channels[c][n] = scaled ? lp * gain : lp;
+            }
+    }
+
+    const double c1, c2, a11, a12, a21, a22;
+};
+#endif
+} // namespace
+
 Voice::Voice()
 {
     envelope.setParameters(0.001f, 0.0f, 1.0f, 1.0f, 0.001f, false);
@@ -135,13 +233,8 @@ void Voice::renderPiece(juce::AudioBuffer<float>& out) noexcept
             if (! group.enable.parameter->get())
                 continue;
 
-            scratchView.clear();
-            oscillators[(size_t) i].render(scratchView, numSamples, group, frequency);
-
-            const auto volume = group.volume.parameter->get();
-            if (volume > 0.0f)
-                for (int c = 0; c < numChannels; ++c)
-                    out.addFrom(c, 0, scratchView, c, 0, numSamples, volume);
+            // Straight into the output, the volume folded into each copy's gain: no scratch pass.
+            oscillators[(size_t) i].render(out, numSamples, group, frequency, std::max(0.0f, group.volume.parameter->get()));
         }
     }
 
@@ -172,11 +265,7 @@ void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scra
     const auto step = subPhase.step;
     auto* phases = subPhase.phaseList.data();
 
-    for (int k = 0; k < numSamples; ++k)
-    {
-        phases[k] = subPhase.phase;
-        subPhase.phase = advancePhase(subPhase.phase, step);
-    }
+    fillPhases(subPhase.phase, step, phases, numSamples);
     subPhase.lastPhase = subPhase.phase;
 
     subGain.setTarget(params->sub->subVolume.parameter->get() * 0.1f);
@@ -185,9 +274,15 @@ void Voice::addSub(juce::AudioBuffer<float>& out, juce::AudioBuffer<float>& scra
     {
         // Every channel plays the same sine at one gain: read it once and add it scaled, as the
         // gain ramp and the add would (a unit gain leaves the samples alone, a zero one adds none).
+        const auto gain = subGain.getNextValue();
+        if (isWithinTolerance(gain, 0.0f))
+            return;
+        // Into both channels of a stereo output as it is read (times 1, then times the gain).
+        if (numChannels == 2
+            && addTableInto(*sine, phases, out, numSamples, 1.0f, 1.0f, isWithinTolerance(gain, 1.0f) ? 1.0f : gain))
+            return;
         juce::AudioBuffer<float> first(scratchView.getArrayOfWritePointers(), 1, numSamples);
         readTable(*sine, phases, first, numSamples);
-        const auto gain = subGain.getNextValue();
         const auto* sub = first.getReadPointer(0);
         for (int c = 0; c < numChannels; ++c)
         {
@@ -268,6 +363,23 @@ bool Voice::filter(juce::AudioBuffer<float>& out) noexcept
 
 void Voice::filterStereo(float* left, float* right, int numSamples, float outputGain) noexcept
 {
+#if KESH_VOICE_AVX2
+    if (useWideVectors())
+    {
+        // Lanes: left first stage, right first stage, left second stage, right second stage.
+        double s1[4] = { filterState[0][0][0], filterState[1][0][0], filterState[0][1][0], filterState[1][1][0] };
+        double s2[4] = { filterState[0][0][1], filterState[1][0][1], filterState[0][1][1], filterState[1][1][1] };
+        WideLowPass(g, h, r2 + g).process(left, right, numSamples, outputGain, ! juce::approximatelyEqual(outputGain, 1.0f), s1, s2);
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < 2; ++j)
+            {
+                filterState[c][j][0] = (float) s1[2 * j + c];
+                filterState[c][j][1] = (float) s2[2 * j + c];
+            }
+        return;
+    }
+#endif
+
     // The same four recursions as the stage-by-stage loop above, in four lanes: the first stage of
     // both channels at sample i next to the second stage of both at sample i - 1, which waits only
     // on the first stage's output of the sample before. Each lane does exactly the scalar steps.

@@ -75,7 +75,7 @@ void WavetableVoices(benchmark::State& state)
 void LoadAllWavetables(benchmark::State& state)
 {
     double residentGrowth = 0.0;
-    double tableBytes = 0.0, interleavedBytes = 0.0;
+    double tableBytes = 0.0;
     const auto noUserFolder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-wavetables");
 
     for (auto _ : state)
@@ -85,12 +85,10 @@ void LoadAllWavetables(benchmark::State& state)
         list.loadTables();
         residentGrowth = Kesh::Bench::residentMegabytes() - before;
         tableBytes = (double) list.getTableBytes();
-        interleavedBytes = (double) list.getInterleavedBytes();
         benchmark::DoNotOptimize(list.getTable(0));
     }
 
     state.counters["tableMegabytes"] = tableBytes / 1.0e6;
-    state.counters["interleavedCopyMegabytes"] = interleavedBytes / 1.0e6;
     state.counters["residentGrowthMegabytes"] = residentGrowth;
 }
 } // namespace

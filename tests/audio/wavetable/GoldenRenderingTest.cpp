@@ -112,10 +112,10 @@ TEST(WavetableGoldenRendering, MatchesTheGoldenRenderingWithinMinus100dBFS)
     ASSERT_EQ(golden.getSize(), bytes);
     const auto* expected = static_cast<const float*>(golden.getData());
 
-    // With the widest vectors the machine has, and with SSE2 alone.
-    for (const bool wide : { true, false })
+    // With the widest vectors the machine has, with AVX2 at most, and with SSE2 alone.
+    for (const int width : { 512, 256, 128 })
     {
-        allowWideVectors(wide);
+        limitVectorWidth(width);
         const auto rendered = renderScenario();
         float peak = 0.0f, difference = 0.0f;
         int worst = 0;
@@ -133,10 +133,11 @@ TEST(WavetableGoldenRendering, MatchesTheGoldenRenderingWithinMinus100dBFS)
             }
 
         EXPECT_GT(peak, 0.05f) << "the scenario should sound";
-        EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f))
-            << "largest difference " << juce::Decibels::gainToDecibels(difference) << " dBFS at sample " << worst
-            << (wide ? "" : " (SSE2 alone)");
+        // JUCE counts -100 dB as silence by default: the floor goes lower so that -100 dBFS is 1e-5.
+        EXPECT_LE(difference, juce::Decibels::decibelsToGain(-100.0f, -200.0f))
+            << "largest difference " << juce::Decibels::gainToDecibels(difference, -200.0f) << " dBFS at sample " << worst
+            << " (vectors of at most " << width << " bits)";
     }
-    allowWideVectors(true);
+    limitVectorWidth(512);
 }
 } // namespace Kesh::Audio::WavetableSynth::Testing

@@ -128,8 +128,9 @@ TEST(WavetableOscillator, ASingleCopyIsCentredWithEqualPowerAndAdvancesOnlyTheFi
 
 namespace Kesh::Audio::WavetableSynth::Testing
 {
-// The reads the voices use (interleaved stereo, a one-channel table read once, four or eight
-// samples at a time where the machine allows, a pan and a scaled add in the same pass) give exactly
+// The reads the voices use (both channels of a stereo table from one set of places, a one-channel
+// table read once, four or eight samples at a time where the machine allows, a pan and a scaled
+// add in the same pass) give exactly
 // the samples of the plain read, at every phase: inside the table, at its ends, past phase 1, below
 // 0, and for runs of every length.
 TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
@@ -144,18 +145,16 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
         stereo.setSample(1, i, sample(rng));
         mono.setSample(0, i, sample(rng));
     }
-    stereo.makeInterleavedCopy();
-    ASSERT_NE(stereo.getInterleaved(), nullptr);
 
     std::vector<double> phases(600);
     const double edges[] = { 0.0, 1e-9, 0.0005, 0.0011, 0.9985, 0.999, 0.9995, 1.0 - 1e-12, 1.0, 1.2, 1.5, 1.7, -0.3, -1e-9 };
     for (size_t k = 0; k < phases.size(); ++k)
         phases[k] = k % 7 == 3 ? edges[(k / 7) % std::size(edges)] : unit(rng);
 
-    for (const bool wide : { true, false })
+    for (const int width : { 512, 256, 128 })
     {
-        allowWideVectors(wide);
-        for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 600 })
+        limitVectorWidth(width);
+        for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 600 })
         {
             for (const auto* table : { &stereo, &mono })
             {
@@ -165,28 +164,65 @@ TEST(WavetableOscillator, TheFastReadsGiveExactlyTheSamplesOfThePlainRead)
                 for (int c = 0; c < 2; ++c)
                     for (int k = 0; k < n; ++k)
                         ASSERT_EQ(fast.getSample(c, k), plain.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n
-                                                                                << (wide ? " wide" : " SSE2") << " phase " << phases[(size_t) k];
+                                                                                << " width " << width << " phase " << phases[(size_t) k];
             }
 
-            // Read, pan and scaled add in one pass against the three steps.
-            juce::AudioBuffer<float> fused(2, n), steps(2, n), read(2, n);
-            for (int c = 0; c < 2; ++c)
-                for (int k = 0; k < n; ++k)
-                {
-                    fused.setSample(c, k, (float) (k + c) * 0.01f);
-                    steps.setSample(c, k, (float) (k + c) * 0.01f);
-                }
-            ASSERT_TRUE(addTableInto(stereo, phases.data(), fused, n, 0.83f, 0.55f, 0.5f));
-            readTable(static_cast<const juce::AudioBuffer<float>&>(stereo), phases.data(), read, n);
-            read.applyGain(0, 0, n, 0.83f);
-            read.applyGain(1, 0, n, 0.55f);
-            for (int c = 0; c < 2; ++c)
-                steps.addFrom(c, 0, read, c, 0, n, 0.5f);
-            for (int c = 0; c < 2; ++c)
-                for (int k = 0; k < n; ++k)
-                    ASSERT_EQ(fused.getSample(c, k), steps.getSample(c, k)) << "channel " << c << " sample " << k << " of " << n;
+            // Read, pan and scaled add in one pass against the three steps, from a stereo table and
+            // from a mono one that feeds both channels.
+            for (const auto* table : { &stereo, &mono })
+            {
+                juce::AudioBuffer<float> fused(2, n), steps(2, n), read(2, n);
+                for (int c = 0; c < 2; ++c)
+                    for (int k = 0; k < n; ++k)
+                    {
+                        fused.setSample(c, k, (float) (k + c) * 0.01f);
+                        steps.setSample(c, k, (float) (k + c) * 0.01f);
+                    }
+                ASSERT_TRUE(addTableInto(*table, phases.data(), fused, n, 0.83f, 0.55f, 0.5f));
+                readTable(static_cast<const juce::AudioBuffer<float>&>(*table), phases.data(), read, n);
+                read.applyGain(0, 0, n, 0.83f);
+                read.applyGain(1, 0, n, 0.55f);
+                for (int c = 0; c < 2; ++c)
+                    steps.addFrom(c, 0, read, c, 0, n, 0.5f);
+                for (int c = 0; c < 2; ++c)
+                    for (int k = 0; k < n; ++k)
+                        ASSERT_EQ(fused.getSample(c, k), steps.getSample(c, k))
+                            << "channel " << c << " sample " << k << " of " << n << " from " << table->getNumChannels() << " channels";
+            }
         }
     }
-    allowWideVectors(true);
+    limitVectorWidth(512);
+}
+} // namespace Kesh::Audio::WavetableSynth::Testing
+
+namespace Kesh::Audio::WavetableSynth::Testing
+{
+// A phase list worked out four phases at a time follows step-by-step addition to within rounding,
+// stays in [0, 1) and leaves the phase where the additions would, for steps from 0 to several
+// cycles a sample (a copy pitched far above the sample rate).
+TEST(WavetableOscillator, PhaseListsFollowStepByStepAdditionAndStayBelowOne)
+{
+    // Two phases a whisker either side of a wrap are the same place on the cycle.
+    const auto apart = [](double a, double b) {
+        const auto d = std::abs(a - b);
+        return std::min(d, 1.0 - d);
+    };
+    std::vector<double> list(600);
+    for (const double step : { 0.0, 1e-6, 0.0123, 0.5, 0.999999, 1.0, 2.75, 7.3 })
+        for (const double start : { 0.0, 0.3, 0.999999999 })
+            for (const int n : { 1, 3, 4, 5, 64, 513 })
+            {
+                auto phase = start, serial = start;
+                fillPhases(phase, step, list.data(), n);
+                for (int k = 0; k < n; ++k)
+                {
+                    ASSERT_GE(list[(size_t) k], 0.0);
+                    ASSERT_LT(list[(size_t) k], 1.0);
+                    ASSERT_LE(apart(list[(size_t) k], serial), 1e-9) << "step " << step << " start " << start << " sample " << k;
+                    serial = advancePhase(serial, step);
+                }
+                ASSERT_LT(phase, 1.0);
+                ASSERT_LE(apart(phase, serial), 1e-9) << "step " << step << " start " << start << " after " << n;
+            }
 }
 } // namespace Kesh::Audio::WavetableSynth::Testing

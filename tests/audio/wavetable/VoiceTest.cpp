@@ -1,3 +1,4 @@
+#include "audio/wavetable/TableReader.h"
 #include "tests/audio/wavetable/WavetableTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -232,6 +233,41 @@ TEST(WavetableVoiceFilter, StaysStableWhenKeyTrackingPushesTheCutoffPastNyquist)
         // The input peaks below 1; two resonant sections raise it at most resonance^2-fold.
         EXPECT_LT(level, 1.0f + resonance * resonance * 1.5f) << resonance;
     }
+}
+
+// Where the machine has AVX2 the filter runs in a rearranged, double-precision form: across the
+// cutoff and resonance range, very low cutoffs and strong resonance included, it stays within
+// -100 dBFS of the plain float filter.
+TEST(WavetableVoiceFilter, TheWideFilterMatchesThePlainOneAcrossItsRange)
+{
+    struct Case
+    {
+        float cutoff, resonance;
+        int note;
+    };
+    const Case cases[] = { { 10.0f, 0.1f, 24 }, { 10.0f, 3.0f, 24 }, { 30.0f, 3.0f, 36 },  { 200.0f, 1.0f, 48 },
+                           { 2500.0f, 1.6f, 60 }, { 8000.0f, 0.5f, 72 }, { 11000.0f, 3.0f, 96 }, { 11900.0f, 3.0f, 127 } };
+    const auto render = [](const Case& c, bool wide) {
+        limitVectorWidth(wide ? 256 : 128);
+        SynthRig rig;
+        rig.enableOscillator(0, "Basics - Saw.wav");
+        setPlain(*rig.params.filter.enable.parameter, 1.0f);
+        setPlain(*rig.params.filter.cutoff.parameter, c.cutoff);
+        setPlain(*rig.params.filter.resonance.parameter, c.resonance);
+        return rig.renderNote(c.note, 24000);
+    };
+    for (const auto& c : cases)
+    {
+        const auto wide = render(c, true);
+        const auto plain = render(c, false);
+        float difference = 0.0f;
+        for (size_t ch = 0; ch < plain.size(); ++ch)
+            for (size_t i = 0; i < plain[ch].size(); ++i)
+                difference = std::max(difference, std::abs(wide[ch][i] - plain[ch][i]));
+        EXPECT_GT(peak(plain[0]), 0.001f) << c.cutoff;
+        EXPECT_LE(difference, 1.0e-5f) << "cutoff " << c.cutoff << " resonance " << c.resonance << " note " << c.note;
+    }
+    limitVectorWidth(512);
 }
 
 // ---------------------------------------------------------------------------------------------
