@@ -141,6 +141,16 @@ void Processor::updateClock (int n)
 
 void Processor::takeInput (const juce::MidiBuffer& midi, int n)
 {
+    auto& pending = stateRef->livePatterns.pendingMidi;
+    if (Midi::isEmpty (midi) && pending.looksEmpty())
+    {
+        // Most blocks bring nothing.
+        for (auto* buffer : { &inputCopy, &arpInput, &passThrough })
+            if (! Midi::isEmpty (*buffer))
+                buffer->clear();
+        return;
+    }
+
     // Only three-byte messages enter the engine. A host's event outside the block is kept, at
     // the block's first or last sample, so that a late note-off still ends its note.
     inputCopy.clear();
@@ -149,7 +159,7 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
             if (metadata.numBytes == 3)
                 inputCopy.addEvent (metadata.data, 3, juce::jlimit (0, n - 1, metadata.samplePosition));
 
-    if (auto& pending = stateRef->livePatterns.pendingMidi; ! pending.looksEmpty())
+    if (! pending.looksEmpty())
     {
         pending.lock();
         const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count.load());
@@ -236,6 +246,13 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     takeInput (midi, block.count);
     handleLearn();
 
+    if (Midi::isEmpty (arpInput) && Midi::isEmpty (passThrough) && renderQuietBlock (block))
+    {
+        midi.clear();
+        feedSynth (audio, midi);
+        return;
+    }
+
     blockOutput.clear();
     segmentInput.clear();
     padCarry.clear();
@@ -292,6 +309,11 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     midi.clear();
     Midi::addEventsWithOffset (midi, blockOutput, 0);
 
+    feedSynth (audio, midi);
+}
+
+void Processor::feedSynth (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
+{
     if (pluginEdition)
         return;
 
@@ -300,7 +322,56 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
                          transportRecord.getTempo(), stateRef->outputLevel });
 }
 
+bool Processor::renderQuietBlock (const BlockView& block)
+{
+    // Everything renderSegment would find in an empty segment, in its order; nothing is changed
+    // before the pattern has been found to play nothing here.
+    if (block.count <= 0 || block.jumped || stateRef->requestedSlot.load (std::memory_order_acquire) >= 0)
+        return false;
+
+    // The player does not feed the chord, and neither tracker has a change of state to report.
+    auto& player = stateRef->midiPlayer;
+    const auto playerActive = player.active.load();
+    const auto playerPlays = ! player.bypassed.load() && playerActive && player.playing.load() && block.transport->isPlaying();
+    if (playerPlays || playerTracker.isActive() || ! liveTracker.isActive())
+        return false;
+
+    // Neither the transposition nor the octave range changed (either would re-send what sounds),
+    // and the output stays on its side.
+    const auto amount = transposeAmount (playerActive);
+    const auto range = noteRange();
+    if (amount != transposer.amount || transposer.mappingChanged || range.low != noteLimiter.low || range.high != noteLimiter.high
+        || noteLimiter.mappingChanged || isArpeggioOn() != outputSelector.isArpeggioOn())
+        return false;
+
+    auto& entry = *currentEntry;
+    const auto quantize = Params::quantizeBeatsOf (params->quantize.parameter->getIndex());
+    if (! controller.renderIfQuiet (block, entry, quantize, currentIndexes))
+        return false;
+
+    entry.live->quantize.store (quantize, std::memory_order_release);
+    chord.range = { range.low, juce::jmax (range.low, range.high) };
+    return true;
+}
+
 //==================================================================================================
+int Processor::transposeAmount (bool playerActive) const noexcept
+{
+    const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
+    return semitones + 12 * params->octave.parameter->get();
+}
+
+Processor::NoteRange Processor::noteRange() const noexcept
+{
+    const auto octaves = stateRef->octaveRange.range.load();
+    return { 12 * octaves.low, 12 * octaves.high };
+}
+
+bool Processor::isArpeggioOn() const noexcept
+{
+    return ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
+}
+
 void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, const BlockView& block)
 {
     if (length <= 0)
@@ -333,8 +404,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
 
     sustain.process (segmentInput);
 
-    const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
-    const auto amount = semitones + 12 * params->octave.parameter->get();
+    const auto amount = transposeAmount (playerActive);
     if (amount != transposer.amount)
     {
         transposer.amount = amount;
@@ -342,9 +412,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     }
     transposer.process (segmentInput);
 
-    const auto octaves = stateRef->octaveRange.range.load();
-    const auto low = 12 * octaves.low;
-    const auto high = 12 * octaves.high;
+    const auto [low, high] = noteRange();
     if (low != noteLimiter.low || high != noteLimiter.high)
     {
         noteLimiter.low = low;
@@ -402,8 +470,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     }
     renderPattern (arpOutput, last, length - last, segment);
 
-    const auto arpOn = ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
-    outputSelector.select (arpOn, segmentInput, arpOutput, length, segmentResult);
+    outputSelector.select (isArpeggioOn(), segmentInput, arpOutput, length, segmentResult);
     segmentResult.swapWith (segmentInput);
 
     if (anyNote)
