@@ -4,6 +4,8 @@
 #include "editor/arp/ArpEditing.h"
 #include "editor/arp/SeqControllerOwner.h"
 #include "editor/header/ArpHeader.h"
+#include "editor/modules/BottomModuleHolder.h"
+#include "editor/modules/BrushModule.h"
 #include "editor/previews/PatternPreview.h"
 #include "gui/images/ImageComponent.h"
 #include "gui/images/SVGImage.h"
@@ -24,9 +26,11 @@ public:
     Audio::Plugins::VelorinArp::State& state;
     StateGUIConnector stateConnector;
     SeqControllerOwner seqControllerOwner;
+    Modules::BottomModuleHolder bottom;
     Modules::ArpHeader header;
     SVGImage keyswitch;
     Modules::PatternPreview preview;
+    Modules::BrushModule brushModule;
     Modules::ArpEditing arpEditing;
     ImageComponent previewBackground;
 };

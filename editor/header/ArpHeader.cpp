@@ -47,6 +47,8 @@ ArpHeader::ArpHeader(Audio::Plugins::VelorinArp::State& stateToUse)
                                                                  &mappingPopup })
         addAndMakeVisible(child);
     swingText.repaint();
+    // The bubble goes where resized puts it, from the first press on.
+    swingTooltip.placedByParent = true;
 }
 
 // The listeners go first; then the popup hosts delete their content, which clears the flags, so a

@@ -1,6 +1,7 @@
 #include "editor/mapping/MapPad.h"
 
 #include "engine/product/learn/MIDIMap.h"
+#include "framework/pitch/NoteParam.h"
 #include "plugin/editor/Utils.h"
 
 namespace Kesh::GUI::Plugins::VelorinArp::Modules
@@ -10,11 +11,12 @@ MapPad::MapPad(int slot, CopyableAtomic<int>& noteToUse, const Parameters::Conne
       background("MapPadBack.png"),
       number("Pattern " + juce::String(slot + 1)),
       noteLabel("NOTE"),
+      noteSlider({ Parameters::Connector(std::make_shared<Pitch::NoteParam>(noteToUse)), "Label" }),
       clearButton([this] { clearButtonClicked(); }),
       learnButton(learn)
 {
     for (auto* child : std::initializer_list<juce::Component*> { &background, &noteLabel, &number, &clearButton,
-                                                                 &learnButton })
+                                                                 &learnButton, &noteSlider })
         addAndMakeVisible(child);
 }
 
@@ -25,6 +27,7 @@ void MapPad::resized()
     placeElement(noteLabel, "MapNoteLabel");
     placeElement(clearButton, "ClearMapPad");
     placeElement(learnButton, "LearnButton");
+    placeElement(noteSlider, "MapPadNote");
 }
 
 void MapPad::clearButtonClicked()

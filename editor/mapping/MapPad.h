@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/controls/ArpLabel.h"
+#include "editor/controls/Pads.h"
 #include "editor/controls/ProductButtons.h"
 #include "framework/core/Atomic.h"
 #include "gui/images/ImageComponent.h"
@@ -25,6 +26,7 @@ public:
     ImageComponent background;
     ArpLabel number;
     ArpLabel noteLabel;
+    NoteSlider noteSlider;
     ClearAll clearButton;
     LearnButton learnButton;
 };

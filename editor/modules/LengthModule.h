@@ -49,7 +49,7 @@ public:
     Audio::Plugins::VelorinArp::Pattern& pattern;
     SeqController& controller;
     Audio::Plugins::VelorinArp::UIState& ui;
-    Sequencer::Modifiers::StepPulseSequencer& sequencer;
+    Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
 
     Generic::SolidFill divider;
     Parameters::Connector gridConnector;

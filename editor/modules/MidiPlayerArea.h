@@ -20,7 +20,7 @@
 // thread only; the player state must outlive the area.
 namespace Kesh::GUI::Plugins::VelorinArp::MidiPlayer
 {
-using PlayerState = Sequencer::MidiPlayer::State;
+using PlayerState = Kesh::Sequencer::MidiPlayer::State;
 
 // The current file's name in Orbitron; it takes no clicks.
 class ChoiceLabel : public Widget

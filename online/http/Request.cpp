@@ -16,13 +16,15 @@ constexpr int redirectsToFollow = 5;
 
 // The streams of the requests now running, so that shutdown can cut them off: a request waits on
 // the network for up to its time-out, and the pool's destructor would wait for it (and then kill
-// the thread). Never destroyed, because a pool thread may still reach it during static destruction.
+// the thread). A static object, not a heap one left to the process: in a plug-in that the host
+// unloads, a heap object would outlive its module. The pool's threads are gone by then, since the
+// pool is deleted at JUCE's shutdown, before static destruction or the module's unloading.
 struct RunningStreams
 {
     static RunningStreams& get()
     {
-        static auto* instance = new RunningStreams();
-        return *instance;
+        static RunningStreams instance;
+        return instance;
     }
 
     // False (and nothing registered) while JUCE is shutting down.

@@ -1,7 +1,9 @@
 #include "editor/lookandfeel/PopupLnf.h"
+#include "editor/popups/OutOfDate.h"
 #include "editor/pianoroll/PianoRoll.h"
 #include "gui/fonts/StaticFontMap.h"
 #include "gui/tooltips/ValueLabel.h"
+#include "online/versions/Server.h"
 #include "tests/editor/support/ProductEditorHost.h"
 #include "tests/gui/support/GuiTesting.h"
 #include "tests/online/support/RecordingOpener.h"
@@ -55,7 +57,9 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
         EXPECT_TRUE(near(inEditor(main.header, editor), pixels(size, 0.0f, 0.0f, 1.0f, 0.07f)));
         EXPECT_TRUE(near(inEditor(main.previewBackground, editor), pixels(size, 0.0f, 0.05f, 1.0f, 0.12f)));
         EXPECT_TRUE(near(inEditor(main.preview, editor), pixels(size, 0.017f, 0.08f, 0.97f, 0.08f)));
+        EXPECT_TRUE(near(inEditor(main.brushModule, editor), pixels(size, 0.0f, 0.165f, 1.0f, 0.075f)));
         EXPECT_TRUE(near(inEditor(main.arpEditing, editor), pixels(size, 0.0f, 0.243f, 1.0f, 0.427f)));
+        EXPECT_TRUE(near(inEditor(main.bottom, editor), pixels(size, 0.0f, 0.67f, 1.0f, 0.33f)));
         // The piano roll starts at 4.7 % of the area's width; the pitch column takes the first 45/953
         // of the piano roll's.
         EXPECT_TRUE(near(inEditor(main.arpEditing.pianoRollHolder, editor), pixels(size, 0.047f, 0.243f, 0.953f, 0.427f)));
@@ -65,6 +69,11 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
         // The keyswitch picture lies outside the window.
         EXPECT_GE(inEditor(main.keyswitch, editor).getX(), size);
     }
+
+    // Main's modules from back to front.
+    const std::vector<juce::Component*> stack { &main.previewBackground, &main.header, &main.arpEditing, &main.preview,
+                                                &main.brushModule, &main.bottom, &main.keyswitch };
+    EXPECT_EQ(std::vector<juce::Component*>(main.getChildren().begin(), main.getChildren().end()), stack);
 
     // From back to front: background, content, corner, notice.
     ASSERT_EQ(editor.getNumChildComponents(), 4);
@@ -76,6 +85,56 @@ TEST(ProductEditor, OpensWithEveryModuleAtItsLayoutPlaceAndNoWarning)
     pumpMessages(50);
     snapshot(*host.shell);
     EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
+}
+
+TEST(ProductEditor, NoPictureOfEitherEditionOrOfItsPopupsIsMissing)
+{
+    WarningCollector warnings;
+    for (const auto edition : { Edition::plugin, Edition::standalone })
+    {
+        ProductEditorHost host(edition);
+        auto& state = host.state();
+        state.uiState.mappingShown = true;
+        waitTicks();
+        state.uiState.mappingShown = false;
+        state.params.aboutShown = true;
+        waitTicks();
+        auto& versions = Kesh::Versions::Servers::get(VelorinArp::OutOfDate::product);
+        versions.latest = Kesh::Version { 9, 0, 0 };
+        versions.broadcaster();
+        ASSERT_NE(host.editor().getNotice(), nullptr);
+        snapshot(*host.shell);
+        versions.latest = {};
+        versions.broadcaster();
+    }
+    EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
+}
+
+TEST(ProductEditor, PanelsOnWholePixelsAreKeptAsPicturesThatLookTheSame)
+{
+    ProductEditorHost host;
+    auto& main = host.main();
+    const std::initializer_list<juce::Component*> panels { &main.bottom, &main.header, &main.brushModule };
+
+    host.shell->setSize(1000, 1000);
+    for (auto* panel : panels)
+        EXPECT_NE(panel->getCachedComponentImage(), nullptr);
+    const auto kept = snapshot(*host.shell);
+    for (auto* panel : panels)
+        panel->setBufferedToImage(false);
+    const auto drawn = snapshot(*host.shell);
+    // The same but for the rounding of translucent layers kept with their alpha.
+    int differing = 0;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            differing += isClose(kept.getPixelAt(x, y), drawn.getPixelAt(x, y)) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+
+    // At 750 the tool bar starts at 123.75 pixels and the header is 52.5 high: both are drawn as
+    // they are.
+    host.shell->setSize(750, 750);
+    EXPECT_EQ(main.brushModule.getCachedComponentImage(), nullptr);
+    EXPECT_EQ(main.header.getCachedComponentImage(), nullptr);
 }
 
 TEST(ProductEditor, F1OpensTheManualAndF2ReturnsTheWindowToItsDefaultSize)

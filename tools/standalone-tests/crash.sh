@@ -33,8 +33,12 @@ for i, line in enumerate(lines):
         named += 1
     else:
         assert line and not line.startswith(b"%d " % i) or b"[0x" in line, "frame %d is neither form: %r" % (i, line)
-first = resolved.match(lines[0])
-assert first and b"Kesh::Standalone::writeCrashLog" in first.group(4), "frame 0 is not the writer: %r" % lines[0]
+# A sanitized build runs the handler through the sanitizer's own signal interception, whose frames
+# come first; the first frame of the program itself is the writer.
+runtime = re.compile(rb"lib(asan|ubsan|lsan|clang_rt)[^/]*\.so")
+own = [line for line in lines if not runtime.search(line)]
+first = resolved.match(own[0]) if own else None
+assert first and b"Kesh::Standalone::writeCrashLog" in first.group(4), "the first frame is not the writer: %r" % lines[0]
 assert any(b"Velorin-Arp" in l for l in lines), "no frame of the program itself"
 print("%d frames, %d named" % (len(lines), named))
 PY

@@ -22,6 +22,18 @@ SyncButton* sync(TempoArea& area)
     return dynamic_cast<SyncButton*>(area.syncHolder.getContent());
 }
 
+// A host's transport, stopped, at 133 beats per minute.
+struct HostTempo : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(133.0);
+        info.setIsPlaying(false);
+        return info;
+    }
+};
+
 void setSync(ProductEditorHost& host, bool on)
 {
     host.state().params.tempoSync.parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
@@ -106,5 +118,13 @@ TEST(TempoArea, ThePluginEditsBpmWithSyncOffAndTheEngineTempoWithSyncOn)
     host.processBlock();
     waitTicks();
     EXPECT_EQ(pad(area)->slider.label.getText(), "87");
+
+    // A host that reports its tempo puts it there on its next block.
+    HostTempo tempo;
+    host.processor->setPlayHead(&tempo);
+    host.processBlock();
+    host.processor->setPlayHead(nullptr);
+    waitTicks();
+    EXPECT_EQ(pad(area)->slider.label.getText(), "133");
 }
 } // namespace

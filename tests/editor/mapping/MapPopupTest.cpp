@@ -120,8 +120,9 @@ TEST_F(MappingPopup, PadsClearAndTheTwoButtonsResetOrClearEverySlot)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(mapping.padRow.getPad(i).number.getText(), "Pattern " + juce::String(i + 1));
 
-    // Note names with middle C as C4: the defaults read C1 to C2 on the white keys.
+    // Note names with middle C as C4: the defaults read C1 to C2 on the white keys, on the pads too.
     EXPECT_EQ(texts(), (std::vector<std::string> { "C1", "D1", "E1", "F1", "G1", "A1", "B1", "C2" }));
+    EXPECT_EQ(mapping.padRow.getPad(7).noteSlider.slider.label.getText(), "C2");
 
     click(mapping.padRow.getPad(2).clearButton.button.toggle);
     EXPECT_EQ(notes(), (std::vector<int> { 24, 26, -1, 29, 31, 33, 35, 36 }));
@@ -132,6 +133,8 @@ TEST_F(MappingPopup, PadsClearAndTheTwoButtonsResetOrClearEverySlot)
     click(mapping.clearAllButton.button.toggle);
     EXPECT_EQ(notes(), std::vector<int>(8, -1));
     EXPECT_EQ(texts(), std::vector<std::string>(8, "--"));
+    waitTicks();
+    EXPECT_EQ(mapping.padRow.getPad(0).noteSlider.slider.label.getText(), "--");
 
     click(mapping.resetAllButton.button.toggle);
     EXPECT_EQ(notes(), (std::vector<int> { 24, 26, 28, 29, 31, 33, 35, 36 }));
@@ -197,6 +200,23 @@ TEST_F(MappingPopup, ANoteCapturedJustBeforeTheCloseIsStillAssigned)
     waitTicks();
     ASSERT_EQ(popup(), nullptr);
     EXPECT_EQ(notes()[1], 72);
+}
+
+TEST_F(MappingPopup, ANoteTypedIntoAPadMapsItsSlot)
+{
+    auto& pad = open().padRow.getPad(3).noteSlider.slider;
+    pad.mouseDoubleClick(Gui::mouseAt(pad.slider, { 5.0f, 5.0f }, Gui::leftButton, 2));
+    auto* field = pad.label.getEditor();
+    ASSERT_NE(field, nullptr);
+    field->setText("C-1");
+    field->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    pumpMessages(20);
+    EXPECT_EQ(notes()[3], 0);
+    waitTicks();
+    EXPECT_EQ(pad.label.getText(), "C-1");
+    // The slot now switches on that note.
+    play(0);
+    EXPECT_EQ(host.state().livePatterns.live.slots.live->current.load(), 3);
 }
 
 TEST_F(MappingPopup, ClicksOnItsBackgroundNeverReachThePianoRoll)

@@ -94,12 +94,15 @@ TEST_F(NewVersionNotice, ItFillsTheMiddleQuarterAndAnEditorOpenedLaterShowsItAtO
     EXPECT_EQ(second->editor().getComponentAt(260, 740), notice);
 }
 
-TEST_F(NewVersionNotice, DownloadOpensTheInstallerAndKeepsTheNotice)
+TEST_F(NewVersionNotice, DownloadOpensTheBuildsInstallerAddressAndKeepsTheNotice)
 {
     RecordingOpener opener;
     const auto host = openEditor();
     settle(++served);
-    check("1.2.0");
+    // Whatever else the reply carries, the link is the build's own.
+    server.setReply({ 200, R"({"version":"1.2.0","download":"https://elsewhere.example/a","url":"https://elsewhere.example/b"})" });
+    Versions::Servers::get(OutOfDate::product).check();
+    settle(++served);
     auto* notice = noticeOf(*host);
     ASSERT_NE(notice, nullptr);
 

@@ -1,7 +1,9 @@
+#include "editor/mapping/MapPopup.h"
 #include "editor/pianoroll/PianoRoll.h"
 #include "tests/editor/pianoroll/EditorStub.h"
 #include "tests/editor/support/ProductEditorHost.h"
 #include "tests/gui/support/GuiTesting.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,40 @@ TEST_F(PatternPreviews, AMiniatureFollowsItsPattern)
     sequencer(2).pulses = pulsesOf({ { 0.0, 0.5, 64 }, { 0.5, 0.5, 65 }, { 0.75, 0.25, 60 } });
     sequencer(2).broadcaster();
     EXPECT_EQ(display.getAreas().size(), 3u);
+}
+
+TEST_F(PatternPreviews, TheBlocksThatTakeTheEditorsRequestsAllocateNothing)
+{
+    KESH_REQUIRE_ALLOCATION_HOOK();
+    host.processBlock();
+    juce::AudioBuffer<float> audio(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+
+    // A slot asked for by a click.
+    press(5);
+    {
+        AllocationCounter counter;
+        host.processor->processBlock(audio, midi);
+        EXPECT_EQ(counter.getAllocations(), 0);
+    }
+    // Taken: current now, or queued for the next boundary while the engine's clock runs.
+    const auto& live = *host.state().livePatterns.live.slots.live;
+    EXPECT_TRUE(live.current.load() == 5 || live.queued.load() == 5);
+
+    // MIDI learn armed from the mapping popup, and a note played.
+    host.state().uiState.mappingShown = true;
+    waitTicks();
+    auto* popup = dynamic_cast<Kesh::GUI::Plugins::VelorinArp::Modules::MapPopup*>(host.main().header.mappingPopup.getContent());
+    ASSERT_NE(popup, nullptr);
+    click(popup->padRow.getPad(2).learnButton.button.toggle);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 50, (juce::uint8) 100), 3);
+    {
+        AllocationCounter counter;
+        host.processor->processBlock(audio, midi);
+        EXPECT_EQ(counter.getAllocations(), 0);
+    }
+    EXPECT_EQ(host.state().midiMap.learn.state.learnedNote.load(), 50);
 }
 
 TEST_F(PatternPreviews, AMappingNotePlayedOnAKeyboardMovesTheHighlightAndTheEditedPattern)
