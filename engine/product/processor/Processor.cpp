@@ -431,6 +431,16 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     bool anyNote = false;
     const auto retrigger = params->retrigger.parameter->get();
 
+    // The rows are rebuilt when they are next needed, so that keys struck at one sample rebuild
+    // them once: a rebuild only reads the held keys and the range, and until it is due only keys
+    // that would rebuild the rows again are taken.
+    bool rebuildDue = false;
+    const auto rebuildIfDue = [this, &rebuildDue] {
+        if (rebuildDue)
+            chord.rebuild();
+        rebuildDue = false;
+    };
+
     for (const auto metadata : segmentInput)
     {
         const auto* data = metadata.data;
@@ -444,11 +454,15 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
 
         // The stretch before the key is rendered with the chord (and request) from before it, so
         // that a key takes effect at its own sample wherever the host cut the block.
+        if (p > last)
+            rebuildIfDue();
         renderPattern (arpOutput, last, p - last, segment);
         anyNote = true;
         last = p;
 
         const auto pressed = Midi::isNoteOn (data, metadata.numBytes);
+        if (! pressed)
+            rebuildIfDue(); // from the keys as they were before the release
         if (pressed)
             chord.press (data[1]);
         else
@@ -457,7 +471,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
         // A release that leaves other keys held keeps the map: the arpeggio goes on with the chord
         // it had until a key is pressed or all are released.
         if (playerActive || pressed || chord.isEmpty())
-            chord.rebuild();
+            rebuildDue = true;
 
         // A retrigger restarts the pattern that is to play: the pending switch's slot when there
         // is one. A request not yet taken (a pad at this sample) already restarts, and stays.
@@ -468,6 +482,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
             stateRef->requestedSlot.compare_exchange_strong (none, queued >= 0 ? queued : entry.live->current.load());
         }
     }
+    rebuildIfDue();
     renderPattern (arpOutput, last, length - last, segment);
 
     outputSelector.select (isArpeggioOn(), segmentInput, arpOutput, length, segmentResult);
