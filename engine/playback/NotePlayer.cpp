@@ -5,7 +5,6 @@
 #include "engine/sequencer/PlaybackSlot.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -34,8 +33,6 @@ constexpr double positionTolerance = 1e-9;
 
 // The most pieces a view is cut into without working out every sample's slot time.
 constexpr int maxPlainPieces = 64;
-
-std::atomic<bool> steadyViewsAllowed { true };
 
 // q x length, when that product is exact: then d - q x length is exactly fmod (d, length) for every
 // d whose quotient is q, and a sample's slot time costs one subtraction instead of a fmod.
@@ -124,11 +121,6 @@ void NotePlayer::render (const Audio::BlockView& view, const PlaybackSlot& slot,
 void NotePlayer::allowSteadyViews (bool allowed) noexcept
 {
     steadyViewsAllowed.store (allowed, std::memory_order_relaxed);
-}
-
-bool NotePlayer::areSteadyViewsAllowed() noexcept
-{
-    return steadyViewsAllowed.load (std::memory_order_relaxed);
 }
 
 bool NotePlayer::renderIfSteady (const Audio::BlockView& view, const PlaybackSlot& slot, const NoteIndex* index)
@@ -258,7 +250,7 @@ bool NotePlayer::renderSteadyView (const Audio::BlockView& view, const NoteEvent
         return false;
 
     switchPoints.clear();
-    output.clear();
+    Midi::clearIfAny (output);
     lastStart = t0;
     if (last + 2.0 * positionTolerance < steady.nextSpanBound)
         movePlayHeads (end);

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,9 +68,12 @@ public:
     // Tests: whether steady views may skip the note renderer (the default; see renderIfSteady),
     // so that both ways can be compared. Not while blocks are processed.
     static void allowSteadyViews (bool allowed) noexcept;
-    static bool areSteadyViewsAllowed() noexcept;
+    // Inline: every quiet block asks, twice.
+    static bool areSteadyViewsAllowed() noexcept { return steadyViewsAllowed.load (std::memory_order_relaxed); }
 
 private:
+    static inline std::atomic<bool> steadyViewsAllowed { true };
+
     enum : int
     {
         sounding = 0,

@@ -137,11 +137,6 @@ void PatternController::setQuantize (double beats) noexcept
     metaNotes.markers.front().length = quantize;
 }
 
-const NoteIndex* PatternController::indexOf (const std::vector<NoteIndex>* indexes, int slot) noexcept
-{
-    return indexes != nullptr && (size_t) slot < indexes->size() ? &(*indexes)[(size_t) slot] : nullptr;
-}
-
 bool PatternController::renderIfQuiet (const Audio::BlockView& stretch, PlaybackSlots& entry, double beats,
                                        const std::vector<NoteIndex>* indexes)
 {
@@ -168,9 +163,9 @@ bool PatternController::renderIfQuiet (const Audio::BlockView& stretch, Playback
         return false;
 
     setQuantize (beats);
-    controlInput.clear();
-    slotOutput.clear();
-    pieceOutput.clear();
+    Midi::clearIfAny (controlInput);
+    Midi::clearIfAny (slotOutput);
+    Midi::clearIfAny (pieceOutput);
     return true;
 }
 

@@ -76,7 +76,10 @@ private:
     // never reach a boundary: 1 beat then).
     void setQuantize (double beats) noexcept;
     // The index of the slot's notes, when there is one.
-    static const NoteIndex* indexOf (const std::vector<NoteIndex>* indexes, int slot) noexcept;
+    static const NoteIndex* indexOf (const std::vector<NoteIndex>* indexes, int slot) noexcept
+    {
+        return indexes != nullptr && (size_t) slot < indexes->size() ? &(*indexes)[(size_t) slot] : nullptr;
+    }
 
     // Empties the switching record's message queue (under its spin flag) into `destination` at
     // sample 0, or discards it. Entries are left as they are for the writer to overwrite.

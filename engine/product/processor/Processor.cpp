@@ -145,9 +145,9 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
     if (Midi::isEmpty (midi) && pending.looksEmpty())
     {
         // Most blocks bring nothing.
-        for (auto* buffer : { &inputCopy, &arpInput, &passThrough })
-            if (! Midi::isEmpty (*buffer))
-                buffer->clear();
+        Midi::clearIfAny (inputCopy);
+        Midi::clearIfAny (arpInput);
+        Midi::clearIfAny (passThrough);
         return;
     }
 
@@ -248,7 +248,7 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
 
     if (Midi::isEmpty (arpInput) && Midi::isEmpty (passThrough) && renderQuietBlock (block))
     {
-        midi.clear();
+        Midi::clearIfAny (midi);
         feedSynth (audio, midi);
         return;
     }
