@@ -253,9 +253,17 @@ bool NotePlayer::renderSteadyView (const Audio::BlockView& view, const NoteEvent
     Midi::clearIfAny (output);
     lastStart = t0;
     if (last + 2.0 * positionTolerance < steady.nextSpanBound)
+    {
         movePlayHeads (end);
+    }
     else
+    {
+        // Past a span's start or end: the play heads are worked out again, and from here they
+        // only move up to the next bound, as after the view that made the player steady.
         updatePlayHeads (notes, t0, end, true);
+        const auto spanBound = index->firstSpanBoundFrom (t0 - 2.0 * positionTolerance);
+        steady.nextSpanBound = spanBound > last + 2.0 * positionTolerance ? spanBound : -std::numeric_limits<double>::infinity();
+    }
     return true;
 }
 

@@ -12,11 +12,6 @@ Transport::Transport()
     info.setIsPlaying (true);
 }
 
-double Transport::getTempo() const noexcept
-{
-    return info.getBpm().orFallback (defaultTempo);
-}
-
 void Transport::prepare (int, double rate)
 {
     sampleRate = rate;
@@ -129,7 +124,9 @@ void Transport::advance (int n)
         expectedSample = actual + n;
         info.setTimeInSamples (expectedSample);
 
-        const auto next = wrapIntoLoop (n * beatsPerSample + p0, p0);
+        // wrapIntoLoop, with the loop this block already read.
+        const auto x = n * beatsPerSample + p0;
+        const auto next = looped && ! (x < loopStart) ? loopStart + std::fmod (x - loopStart, loopLength) : x;
         info.setPpqPosition (next);
         nextPosition = next;
     }

@@ -44,7 +44,7 @@ struct Transport
     void updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
 
     // The tempo the record runs at: the reported one, else 100 BPM.
-    double getTempo() const noexcept;
+    double getTempo() const noexcept { return info.getBpm().orFallback (defaultTempo); }
     bool isPlaying() const noexcept { return info.getIsPlaying(); }
 
     bool jumped = false;            // the position did not continue from the previous block
