@@ -162,7 +162,8 @@ bool PatternController::renderIfQuiet (const Audio::BlockView& stretch, Playback
     if (! slotPlayer.renderIfSteady (stretch, entry.slots[(size_t) slot], indexOf (indexes, slot)))
         return false;
 
-    setQuantize (beats);
+    if (beats != quantize)
+        setQuantize (beats);
     Midi::clearIfAny (controlInput);
     Midi::clearIfAny (slotOutput);
     Midi::clearIfAny (pieceOutput);

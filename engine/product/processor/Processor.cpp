@@ -139,7 +139,7 @@ void Processor::updateClock (int n)
     transport.timeInSamples.store (transportRecord.info.getTimeInSamples().orFallback (0), std::memory_order_release);
 }
 
-void Processor::takeInput (const juce::MidiBuffer& midi, int n)
+bool Processor::takeInput (const juce::MidiBuffer& midi, int n)
 {
     auto& pending = stateRef->livePatterns.pendingMidi;
     if (Midi::isEmpty (midi) && pending.looksEmpty())
@@ -148,7 +148,7 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
         Midi::clearIfAny (inputCopy);
         Midi::clearIfAny (arpInput);
         Midi::clearIfAny (passThrough);
-        return;
+        return false;
     }
 
     // Only three-byte messages enter the engine. A host's event outside the block is kept, at
@@ -187,6 +187,7 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
         else
             passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
     }
+    return true;
 }
 
 void Processor::handleLearn()
@@ -243,8 +244,8 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     updateClock (n);
     const BlockView block (transportRecord);
 
-    takeInput (midi, block.count);
-    handleLearn();
+    if (takeInput (midi, block.count))
+        handleLearn();
 
     if (Midi::isEmpty (arpInput) && Midi::isEmpty (passThrough) && renderQuietBlock (block))
     {
@@ -355,19 +356,19 @@ bool Processor::renderQuietBlock (const BlockView& block)
 }
 
 //==================================================================================================
-int Processor::transposeAmount (bool playerActive) const noexcept
+inline int Processor::transposeAmount (bool playerActive) const noexcept
 {
     const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
     return semitones + 12 * params->octave.parameter->get();
 }
 
-Processor::NoteRange Processor::noteRange() const noexcept
+inline Processor::NoteRange Processor::noteRange() const noexcept
 {
     const auto octaves = stateRef->octaveRange.range.load();
     return { 12 * octaves.low, 12 * octaves.high };
 }
 
-bool Processor::isArpeggioOn() const noexcept
+inline bool Processor::isArpeggioOn() const noexcept
 {
     return ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
 }

@@ -93,7 +93,8 @@ private:
     };
     NoteRange noteRange() const noexcept;
     bool isArpeggioOn() const noexcept;
-    void takeInput (const juce::MidiBuffer& midi, int numSamples);
+    // False when nothing came in (then there is nothing to learn from either).
+    bool takeInput (const juce::MidiBuffer& midi, int numSamples);
     void handleLearn();
     // The pad a note-on selects (from padNotes), or -1.
     int padOf (const juce::MidiMessageMetadata& event) const noexcept;
