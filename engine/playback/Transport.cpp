@@ -15,7 +15,14 @@ Transport::Transport()
 void Transport::prepare (int, double rate)
 {
     sampleRate = rate;
-    beatsPerSample = rate > 0.0 ? getTempo() / (rate * 60.0) : 0.0;
+    beatsPerSample = stepAt (getTempo());
+}
+
+double Transport::stepAt (double tempo) noexcept
+{
+    if (! (tempo == lastStep.tempo && sampleRate == lastStep.rate))
+        lastStep = { tempo, sampleRate, sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0 };
+    return lastStep.beatsPerSample;
 }
 
 bool Transport::loopApplies (double blockStartPosition) const noexcept
@@ -60,7 +67,7 @@ void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionIn
     if (position)
     {
         info = *position;
-        beatsPerSample = sampleRate > 0.0 ? getTempo() / (sampleRate * 60.0) : 0.0;
+        beatsPerSample = stepAt (getTempo());
     }
     advance (n);
 }

@@ -47,6 +47,11 @@ struct Transport
     double getTempo() const noexcept { return info.getBpm().orFallback (defaultTempo); }
     bool isPlaying() const noexcept { return info.getIsPlaying(); }
 
+    // The step per sample at a tempo and the record's rate. The tempo seldom changes, and the
+    // division costs more than the rest of a block's step: the last one is kept (the same value
+    // the division gives).
+    double stepAt (double tempo) noexcept;
+
     bool jumped = false;            // the position did not continue from the previous block
     double nextPosition = 0.0;      // beats, at the first sample of the next block
     double sampleRate = 0.0;
@@ -70,6 +75,11 @@ private:
     bool looped = false;        // the host's loop applies to the last block
     double loopStart = 0.0, loopLength = 0.0;
     int numSamples = 0;
+    struct Step
+    {
+        double tempo, rate, beatsPerSample;
+    };
+    Step lastStep { 0.0, 0.0, 0.0 };
 
     // wrapIntoLoop with the loop read once: below one loop length past the start the remainder
     // is the difference itself, and below two it is one length less (both exact), so only a

@@ -120,7 +120,7 @@ void Processor::updateClock (int n)
         auto& info = transportRecord.info;
         const double tempo = transport.bpm.value.load();
         info.setBpm (tempo);
-        transportRecord.beatsPerSample = transportRecord.sampleRate > 0.0 ? tempo / (transportRecord.sampleRate * 60.0) : 0.0;
+        transportRecord.beatsPerSample = transportRecord.stepAt (tempo);
         info.setIsPlaying (transport.playing.load());
         // The engine's clock has no loop, whatever loop the host reported last.
         info.setIsLooping (false);
