@@ -82,11 +82,11 @@ const ChordRows& HeldChord::getRows() const noexcept
 void HeldChord::publish (GUIMapping& mapping) const noexcept
 {
     auto& entry = mapping.getWriteEntry();
+    // A row's notes past its count are never read: the first is written whether the row plays or not.
     for (size_t r = 0; r < rowNotes.size(); ++r)
     {
         entry.rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
-        if (rowNotes[r] >= 0)
-            entry.rows[r].notes[0] = rowNotes[r];
+        entry.rows[r].notes[0] = rowNotes[r];
     }
     entry.range = range;
     // The entry's chord has room for every note: this assignment never allocates.
