@@ -134,7 +134,7 @@ private:
     std::array<int, MIDIMap::numPads> padNotes {}; // the pads' notes, read once per block
     Sequencer::MidiPlayer::Processor midiPlayer;
     Midi::NoteOnTracker playerTracker;
-    Midi::NoteOnTracker liveTracker;
+    Midi::NoteOnTracker liveTracker { true }; // the keyboard is the chord source until the player plays
     Midi::SustainPedal::SimpleProcessor sustain;
     Midi::Mapper::TransposeProcessor transposer;
     Midi::Mapper::NoteLimitProcessor noteLimiter;
