@@ -19,6 +19,12 @@ juce::MidiBuffer makeBuffer();
 // Whether a buffer holds no event; inline, where juce::MidiBuffer::isEmpty is a call. Most buffers
 // a block passes through are empty.
 inline bool isEmpty (const juce::MidiBuffer& buffer) noexcept { return buffer.data.isEmpty(); }
+// Empties a buffer, with no call when it is empty already.
+inline void clearIfAny (juce::MidiBuffer& buffer) noexcept
+{
+    if (! isEmpty (buffer))
+        buffer.clear();
+}
 
 // The byte for a velocity 0..1: nearest to v * 127 (halfway to the even one), clamped to 0..127.
 std::uint8_t velocityToByte (float velocity) noexcept;

@@ -4,7 +4,7 @@
 
 namespace Kesh::Midi
 {
-NoteOnTracker::NoteOnTracker() : output (makeBuffer())
+NoteOnTracker::NoteOnTracker (bool startsActive) : output (makeBuffer()), active (startsActive)
 {
 }
 

@@ -12,7 +12,9 @@ namespace Kesh::Midi
 class NoteOnTracker
 {
 public:
-    NoteOnTracker();
+    // `startsActive`: the state the first process call is expected in. A tracker made in it tracks
+    // nothing yet, so that call has no change of state to handle.
+    explicit NoteOnTracker (bool startsActive = false);
 
     // Audio thread. When `isActive` changes: going active with clearOnActivate forgets the tracked
     // notes silently; any other change ends every tracked note at sample 0, before the buffer's

@@ -21,13 +21,13 @@ private:
 };
 
 // A stretch of a block over a transport record: samples [offset, offset + count) of the record's
-// per-sample table. Built on the audio thread's stack and passed by reference.
+// last block. Built on the audio thread's stack and passed by reference.
 struct BlockView
 {
     // The whole block of a record (count = the record's table size), or a part of it. A view
     // reports the record's jump only when it starts at the block's first sample.
     // (Inline, as a block builds several of them.)
-    explicit BlockView (Transport& record) noexcept : BlockView (record, 0, (int) record.positions.size()) {}
+    explicit BlockView (Transport& record) noexcept : BlockView (record, 0, record.getNumSamples()) {}
     BlockView (Transport& record, int firstSample, int sampleCount) noexcept
         : jumped (firstSample == 0 && record.jumped), transport (&record), offset (firstSample), count (sampleCount)
     {
@@ -52,7 +52,7 @@ struct BlockView
     BlockView part (int start, int length) const noexcept { return BlockView (*transport, offset + start, length); }
 
     // Position (in the record's units) of sample i of the view.
-    double position (int i) const noexcept { return transport->positions[(size_t) (offset + i)]; }
+    double position (int i) const noexcept { return transport->positionAt (offset + i); }
 
     bool jumped = false;
     Transport* transport = nullptr;

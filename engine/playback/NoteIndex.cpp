@@ -1,5 +1,7 @@
 #include "engine/playback/NoteIndex.h"
 
+#include <atomic>
+
 namespace Kesh::Sequencer
 {
 namespace
@@ -20,12 +22,29 @@ bool isListed (const TimedEvent<NoteEvent>& note) noexcept
 
 void NoteIndex::build (const NoteEvents& notes)
 {
+    static std::atomic<std::uint64_t> builds { 0 };
+    serial = ++builds;
+
     const auto& events = notes.events;
     numNotes = events.size();
     entries.clear();
     unbounded.clear();
     bucketStarts.clear();
+    times.clear();
     numBuckets = 0;
+
+    spanTimes.clear();
+    spansFinite = true;
+    for (const auto& span : notes.playHeads)
+    {
+        if (! span.enabled || span.playHead == nullptr)
+            continue;
+        const auto end = std::max (span.start + span.length, span.start);
+        spansFinite = spansFinite && std::isfinite (span.start) && std::isfinite (end);
+        spanTimes.push_back (span.start);
+        spanTimes.push_back (end);
+    }
+    std::sort (spanTimes.begin(), spanTimes.end());
 
     double lowest = 0.0, highest = 0.0;
     int numBounded = 0;
@@ -44,7 +63,10 @@ void NoteIndex::build (const NoteEvents& notes)
         lowest = numBounded == 0 ? start : std::min (lowest, start);
         highest = numBounded == 0 ? end : std::max (highest, end);
         ++numBounded;
+        times.push_back (start);
+        times.push_back (end);
     }
+    std::sort (times.begin(), times.end());
 
     if (numBounded == 0)
         return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Kesh::Sequencer
@@ -18,8 +20,8 @@ namespace Kesh::Sequencer
 class NoteIndex
 {
 public:
-    // Message thread: indexes the notes as they are now. An index describes one list; after the
-    // list changes it must be built again.
+    // Message thread: indexes the notes (and the play-head spans) as they are now. An index
+    // describes one list; after the list changes it must be built again.
     void build (const NoteEvents& notes);
 
     // Audio thread: calls visit (list index) once for every listed note whose range may meet
@@ -47,6 +49,30 @@ public:
                     visit (entry.note);
         return true;
     }
+
+    // Any thread: the earliest start or end of a listed note at or after `from` (infinity when
+    // there is none; minus infinity when the index cannot tell: `from` or a note's time is not
+    // finite).
+    double firstStartOrEndFrom (double from) const noexcept
+    {
+        if (! unbounded.empty() || ! std::isfinite (from))
+            return -std::numeric_limits<double>::infinity();
+        const auto first = std::lower_bound (times.begin(), times.end(), from);
+        return first != times.end() ? *first : std::numeric_limits<double>::infinity();
+    }
+
+    // Any thread: the earliest start or end of an enabled play-head span at or after `from`, in the
+    // same way.
+    double firstSpanBoundFrom (double from) const noexcept
+    {
+        if (! spansFinite || ! std::isfinite (from))
+            return -std::numeric_limits<double>::infinity();
+        const auto first = std::lower_bound (spanTimes.begin(), spanTimes.end(), from);
+        return first != spanTimes.end() ? *first : std::numeric_limits<double>::infinity();
+    }
+
+    // Tells the lists that builds describe apart: a new number for every build in the process.
+    std::uint64_t getSerial() const noexcept { return serial; }
 
     size_t getNumNotes() const noexcept { return numNotes; }
     int getNumBuckets() const noexcept { return numBuckets; }
@@ -76,5 +102,9 @@ private:
     std::vector<int> bucketStarts; // numBuckets + 1 offsets into entries
     std::vector<Entry> entries;
     std::vector<int> unbounded; // listed notes whose range is not finite: always candidates
+    std::vector<double> times;  // every listed note's start and end, sorted
+    std::vector<double> spanTimes; // every enabled play head's start and end, sorted
+    bool spansFinite = true;
+    std::uint64_t serial = 0;
 };
 } // namespace Kesh::Sequencer

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Kesh::Sequencer
 {
@@ -117,9 +118,23 @@ void NotePlayer::render (const Audio::BlockView& view, const PlaybackSlot& slot,
     render (view, slot.notes, slot.playing, slot.looping, slot.loopLength, index);
 }
 
+void NotePlayer::allowSteadyViews (bool allowed) noexcept
+{
+    steadyViewsAllowed.store (allowed, std::memory_order_relaxed);
+}
+
+bool NotePlayer::renderIfSteady (const Audio::BlockView& view, const PlaybackSlot& slot, const NoteIndex* index)
+{
+    return renderSteadyView (view, slot.notes, slot.playing, slot.looping, slot.loopLength, index);
+}
+
 void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength,
                          const NoteIndex* index)
 {
+    if (renderSteadyView (view, notes, playing, looping, loopLength, index))
+        return;
+    steady.valid = false;
+
     switchPoints.clear();
     output.clear();
 
@@ -146,21 +161,26 @@ void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, 
         return;
 
     // The slot time of sample i is the song position less slotStart, wrapped into the loop. The
-    // song's table rises steadily in nearly every block, and then a piece's times follow from its
-    // first and last sample: only the samples where a note starts or ends are looked at.
-    const auto* song = view.transport->positions.data() + view.offset;
-    const auto plain = view.transport->ascending && std::isfinite (song[0] - slotStart)
-                       && std::isfinite (song[count - 1] - slotStart);
+    // song's positions rise steadily in nearly every block, and then a piece's times follow from
+    // its first and last sample: only the samples where a note starts or ends are looked at.
+    const auto& song = *view.transport;
+    const auto plain = song.ascending && std::isfinite (view.position (0) - slotStart)
+                       && std::isfinite (view.position (count - 1) - slotStart);
+    int numPieces = 0;
 
     if (! loops)
     {
-        renderPiece (events, index, { song, slotStart, 0.0, 0, count, plain, transportPlays });
+        renderPiece (events, index, { &song, nullptr, view.offset, slotStart, 0.0, 0, count, plain, transportPlays });
+        numPieces = 1;
     }
-    else if (! plain || ! renderLoopingPieces (events, index, song, count, loopLength, transportPlays))
+    else if (plain && (numPieces = renderLoopingPieces (events, index, view, loopLength, transportPlays)) > 0)
+    {
+    }
+    else
     {
         times.resize ((size_t) count);
         for (int i = 0; i < count; ++i)
-            times[(size_t) i] = std::fmod (song[i] - slotStart, loopLength);
+            times[(size_t) i] = std::fmod (view.position (i) - slotStart, loopLength);
 
         int pieceStart = 0;
         double previous = 0.0;
@@ -169,20 +189,86 @@ void NotePlayer::render (const Audio::BlockView& view, const NoteEvents& notes, 
             if (times[(size_t) i] < previous)
             {
                 if (i > pieceStart)
-                    renderPiece (events, index, { times.data() + pieceStart, 0.0, 0.0, pieceStart, i - pieceStart, false, transportPlays });
+                    renderPiece (events, index, { nullptr, times.data() + pieceStart, 0, 0.0, 0.0, pieceStart, i - pieceStart, false, transportPlays });
                 pieceStart = i;
             }
             previous = times[(size_t) i];
         }
         if (count > pieceStart)
-            renderPiece (events, index, { times.data() + pieceStart, 0.0, 0.0, pieceStart, count - pieceStart, false, transportPlays });
+            renderPiece (events, index, { nullptr, times.data() + pieceStart, 0, 0.0, 0.0, pieceStart, count - pieceStart, false, transportPlays });
     }
 
     sortSwitchPoints();
+
+    // One rising piece of the indexed list that changed nothing: the next views may be steady too,
+    // up to the first time at which a note starts or ends.
+    if (plain && audible && index != nullptr && pieceWasSteady && numPieces == 1)
+    {
+        LoopCount pieceLoops;
+        const auto spanBound = index->firstSpanBoundFrom (lastStart - 2.0 * positionTolerance);
+        if (! loops || countLoops (view.position (0) - slotStart, loopLength, pieceLoops))
+            steady = { true, &notes, index->getSerial(), slotStart, loopLength, looping, pieceLoops,
+                       index->firstStartOrEndFrom (pieceLast - 2.0 * positionTolerance),
+                       spanBound > pieceLast + 2.0 * positionTolerance ? spanBound : -std::numeric_limits<double>::infinity() };
+    }
 }
 
-bool NotePlayer::renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const double* song, int count,
-                                      double loopLength, bool transportPlays)
+bool NotePlayer::renderSteadyView (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping,
+                                   double loopLength, const NoteIndex* index)
+{
+    // The same list (an index build of the same snapshot entry: the slot's other fields came with
+    // it), the clock going on from the steady view without a jump or restart, and time not
+    // going back.
+    if (! steady.valid || ! areSteadyViewsAllowed() || &notes != steady.events || index == nullptr || index->getSerial() != steady.serial
+        || looping != steady.looping || loopLength != steady.loopLength || ! playing || view.jumped || state != running
+        || view.count <= 0)
+        return false;
+    const auto& song = *view.transport;
+    if (! song.isPlaying() || ! song.ascending)
+        return false;
+
+    // One piece with the steady view's number of whole loops (no wrap since), whose times are
+    // worked out as the piece's would be.
+    const auto first = view.position (0) - slotStart;
+    const auto lastSample = view.position (view.count - 1) - slotStart;
+    const auto& loops = steady.loops;
+    if (! std::isfinite (first) || ! std::isfinite (lastSample) || (looping && ! (loops.contains (first) && loops.below (lastSample))))
+        return false;
+    const auto slotTime = [base = loops.base] (double d) {
+        if (base == 0.0)
+            return d;
+        const auto t = d - base;
+        return t == 0.0 ? std::copysign (0.0, d) : t;
+    };
+    const auto t0 = slotTime (first);
+    const auto end = std::max (t0, slotTime (lastSample));
+    const auto last = end + positionTolerance;
+
+    // Nothing of the list starts or ends from a little before the steady view's latest time up to
+    // a little after this one's.
+    if (! (t0 >= lastStart) || ! (last + 2.0 * positionTolerance < steady.nextTime))
+        return false;
+
+    switchPoints.clear();
+    Midi::clearIfAny (output);
+    lastStart = t0;
+    if (last + 2.0 * positionTolerance < steady.nextSpanBound)
+    {
+        movePlayHeads (end);
+    }
+    else
+    {
+        // Past a span's start or end: the play heads are worked out again, and from here they
+        // only move up to the next bound, as after the view that made the player steady.
+        updatePlayHeads (notes, t0, end, true);
+        const auto spanBound = index->firstSpanBoundFrom (t0 - 2.0 * positionTolerance);
+        steady.nextSpanBound = spanBound > last + 2.0 * positionTolerance ? spanBound : -std::numeric_limits<double>::infinity();
+    }
+    return true;
+}
+
+int NotePlayer::renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const Audio::BlockView& view,
+                                     double loopLength, bool transportPlays)
 {
     // The song times rise, so each run of samples with the same number of whole loops is one
     // piece of rising slot times, and a new piece starts where that number changes and the slot
@@ -194,30 +280,32 @@ bool NotePlayer::renderLoopingPieces (const NoteEvents& events, const NoteIndex*
     };
     std::array<PieceStart, maxPlainPieces> pieces;
     int numPieces = 0;
+    const auto count = view.count;
+    const auto at = [&view] (int i) { return view.position (i); };
 
     for (int start = 0; start < count;)
     {
         LoopCount loops;
-        if (numPieces == maxPlainPieces || ! countLoops (song[start] - slotStart, loopLength, loops))
-            return false;
+        if (numPieces == maxPlainPieces || ! countLoops (at (start) - slotStart, loopLength, loops))
+            return 0;
         pieces[(size_t) numPieces++] = { start, loops.base };
 
-        if (! loops.below (song[count - 1] - slotStart))
+        if (! loops.below (at (count - 1) - slotStart))
         {
             // The first sample past this piece.
             int low = start + 1, high = count - 1;
             while (low < high)
             {
                 const auto mid = low + (high - low) / 2;
-                if (loops.below (song[mid] - slotStart))
+                if (loops.below (at (mid) - slotStart))
                     low = mid + 1;
                 else
                     high = mid;
             }
-            const auto before = std::fmod (song[low - 1] - slotStart, loopLength);
-            const auto after = std::fmod (song[low] - slotStart, loopLength);
+            const auto before = std::fmod (at (low - 1) - slotStart, loopLength);
+            const auto after = std::fmod (at (low) - slotStart, loopLength);
             if (! (after < before))
-                return false;
+                return 0;
             start = low;
         }
         else
@@ -230,9 +318,9 @@ bool NotePlayer::renderLoopingPieces (const NoteEvents& events, const NoteIndex*
     {
         const auto first = pieces[(size_t) p].sample;
         const auto end = p + 1 < numPieces ? pieces[(size_t) p + 1].sample : count;
-        renderPiece (events, index, { song + first, slotStart, pieces[(size_t) p].base, first, end - first, true, transportPlays });
+        renderPiece (events, index, { view.transport, nullptr, view.offset + first, slotStart, pieces[(size_t) p].base, first, end - first, true, transportPlays });
     }
-    return true;
+    return numPieces;
 }
 
 void NotePlayer::sortSwitchPoints() noexcept
@@ -301,6 +389,10 @@ void NotePlayer::playBlock (const NoteEvents& events, const NoteIndex* index, co
     const auto end = std::max (t0, tEnd);
     // The latest time this piece plays: its last sample's.
     const auto last = end + positionTolerance;
+
+    pieceLast = last;
+    pieceWasSteady = t0 >= lastStart;
+    const auto firstNewPoint = switchPoints.size();
 
     // Time went backwards (a loop wrap, a jump): whatever sounds ends here.
     if (! (t0 >= lastStart))
@@ -445,8 +537,21 @@ void NotePlayer::playBlock (const NoteEvents& events, const NoteIndex* index, co
         }
     }
 
+    // Nothing started, ended or fired, and every sounding note was seen going on.
+    pieceWasSteady = pieceWasSteady && actions.empty() && rendered.getNumEvents() == 0 && switchPoints.size() == firstNewPoint;
+
+    updatePlayHeads (events, t0, end, piece.playing);
+}
+
+void NotePlayer::movePlayHeads (double end) noexcept
+{
+    for (const auto& entry : previousPlayHeads)
+        entry.playHead->position.store (entry.length > 0.0 ? (end - entry.start) / entry.length : 0.0, std::memory_order_release);
+}
+
+void NotePlayer::updatePlayHeads (const NoteEvents& events, double t0, double end, bool transportPlays)
+{
     // Only the audio thread writes the play heads; the editor polls each field on its own.
-    const bool transportPlays = piece.playing;
     for (const auto& entry : previousPlayHeads)
         if (entry.playHead != nullptr && (! transportPlays || end <= entry.start || t0 >= endOf (entry)))
             entry.playHead->state.store (outsideSpan, std::memory_order_release);

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     void render (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping, double loopLength,
                  const NoteIndex* index = nullptr);
 
+    // Audio thread: what render does, for a view of the indexed slot in which nothing can start,
+    // end or fire: the notes sounding at the end of the last render go on through it, none
+    // starts, and time goes on from there. False, changing nothing, when that cannot be told
+    // without rendering the view.
+    bool renderIfSteady (const Audio::BlockView& view, const PlaybackSlot& slot, const NoteIndex* index);
+
     // Audio thread: the next render puts the slot's time 0 at this song position.
     void restartAt (double songPosition) noexcept;
 
@@ -58,7 +65,15 @@ public:
     // Seeds the probability and velocity draws (tests; the player seeds itself randomly).
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
+    // Tests: whether steady views may skip the note renderer (the default; see renderIfSteady),
+    // so that both ways can be compared. Not while blocks are processed.
+    static void allowSteadyViews (bool allowed) noexcept;
+    // Inline: every quiet block asks, twice.
+    static bool areSteadyViewsAllowed() noexcept { return steadyViewsAllowed.load (std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<bool> steadyViewsAllowed { true };
+
     enum : int
     {
         sounding = 0,
@@ -80,10 +95,13 @@ private:
     };
 
     // The slot times of one piece of the view: sample i plays at slot time
-    // (source[i] - shift) - base, `base` being the whole loop lengths before the piece (or 0).
+    // (x - shift) - base, x being the song position of sample `first` + i of the song's block (or
+    // entry i of `table`), and `base` the whole loop lengths before the piece (or 0).
     struct Piece
     {
-        const double* source = nullptr;
+        const Audio::Transport* song = nullptr;
+        const double* table = nullptr;
+        int first = 0;
         double shift = 0.0;
         double base = 0.0;
         int offset = 0; // first sample within the view
@@ -93,7 +111,7 @@ private:
 
         double time (int i) const noexcept
         {
-            const auto d = source[i] - shift;
+            const auto d = (table != nullptr ? table[i] : song->positionAt (first + i)) - shift;
             if (base == 0.0)
                 return d;
             // fmod keeps the sign of d on a zero result; the subtraction would give +0.
@@ -122,10 +140,18 @@ private:
     // count found is reused while the times stay in its range.
     bool countLoops (double d, double loopLength, LoopCount& result) noexcept;
 
-    // Cuts a looping view into its pieces without working out every sample's slot time; false
-    // (nothing rendered) when the times are not plain enough for that.
-    bool renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const double* song, int count,
-                              double loopLength, bool transportPlays);
+    // Cuts a looping view into its pieces without working out every sample's slot time and renders
+    // them; returns how many there were, or 0 (nothing rendered) when the times are not plain
+    // enough for that.
+    int renderLoopingPieces (const NoteEvents& events, const NoteIndex* index, const Audio::BlockView& view,
+                             double loopLength, bool transportPlays);
+    // Renders a view in which nothing can start, end or fire (see `steady`) with what it still
+    // changes; false, changing nothing, when that cannot be told without the full render.
+    bool renderSteadyView (const Audio::BlockView& view, const NoteEvents& notes, bool playing, bool looping,
+                           double loopLength, const NoteIndex* index);
+    void updatePlayHeads (const NoteEvents& events, double t0, double end, bool transportPlays);
+    // The same, while the spans that play are those of the last update: they only move on.
+    void movePlayHeads (double end) noexcept;
     void renderPiece (const NoteEvents& events, const NoteIndex* index, const Piece& piece);
     void playBlock (const NoteEvents& events, const NoteIndex* index, const Piece& piece);
     void startNote (const TimedEvent<NoteEvent>& note, int index, int sample);
@@ -180,5 +206,28 @@ private:
     std::uint32_t soundingWords = 0; // bit w: soundingBits[w] is not 0
     LoopCount lastLoops;
     juce::Random random;
+
+    // Set when the last render was one rising piece of an indexed list that started, ended and
+    // fired nothing and in which every sounding note goes on past its end. The next views of the
+    // same list then change nothing but the play heads, as long as time goes on without a wrap,
+    // a jump or a restart and stays short of the next time a note of the list starts or ends:
+    // most views of a pattern fall between its notes.
+    struct Steady
+    {
+        bool valid = false;
+        const NoteEvents* events = nullptr;
+        std::uint64_t serial = 0;
+        double slotStart = 0.0;
+        double loopLength = 0.0;
+        bool looping = false;
+        LoopCount loops;       // the whole loops before the steady piece
+        double nextTime = 0.0; // the first start or end from a little before its latest time
+        // The first play-head span bound from a little before its first time, when none lay in
+        // the piece (the spans playing stay the ones in previousPlayHeads until then), else -inf.
+        double nextSpanBound = 0.0;
+    };
+    Steady steady;
+    bool pieceWasSteady = false; // set by playBlock
+    double pieceLast = 0.0;      // the latest slot time of the piece playBlock played last
 };
 } // namespace Kesh::Sequencer

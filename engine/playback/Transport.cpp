@@ -2,36 +2,8 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
-
 namespace Kesh::Audio
 {
-namespace
-{
-// table[i] = i * step + p0: the same product and sum as the wrapping loop computes, two samples
-// at a time.
-void fillSteps (double* table, int n, double step, double p0) noexcept
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const auto steps = _mm_set1_pd (step);
-    const auto start = _mm_set1_pd (p0);
-    auto index = _mm_set_pd (1.0, 0.0);
-    const auto two = _mm_set1_pd (2.0);
-    const auto four = _mm_set1_pd (4.0);
-    for (; i + 3 < n; i += 4)
-    {
-        _mm_storeu_pd (table + i, _mm_add_pd (_mm_mul_pd (index, steps), start));
-        _mm_storeu_pd (table + i + 2, _mm_add_pd (_mm_mul_pd (_mm_add_pd (index, two), steps), start));
-        index = _mm_add_pd (index, four);
-    }
-#endif
-    for (; i < n; ++i)
-        table[i] = i * step + p0;
-}
-} // namespace
 
 Transport::Transport()
 {
@@ -40,16 +12,17 @@ Transport::Transport()
     info.setIsPlaying (true);
 }
 
-double Transport::getTempo() const noexcept
+void Transport::prepare (int, double rate)
 {
-    return info.getBpm().orFallback (defaultTempo);
+    sampleRate = rate;
+    beatsPerSample = stepAt (getTempo());
 }
 
-void Transport::prepare (int maxBlockSize, double rate)
+double Transport::stepAt (double tempo) noexcept
 {
-    positions.reserve ((size_t) juce::jmax (0, maxBlockSize));
-    sampleRate = rate;
-    beatsPerSample = rate > 0.0 ? getTempo() / (rate * 60.0) : 0.0;
+    if (! (tempo == lastStep.tempo && sampleRate == lastStep.rate))
+        lastStep = { tempo, sampleRate, sampleRate > 0.0 ? tempo / (sampleRate * 60.0) : 0.0 };
+    return lastStep.beatsPerSample;
 }
 
 bool Transport::loopApplies (double blockStartPosition) const noexcept
@@ -94,7 +67,7 @@ void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionIn
     if (position)
     {
         info = *position;
-        beatsPerSample = sampleRate > 0.0 ? getTempo() / (sampleRate * 60.0) : 0.0;
+        beatsPerSample = stepAt (getTempo());
     }
     advance (n);
 }
@@ -114,55 +87,58 @@ void Transport::advance (int n)
         jumped = actual != expectedSample;
     forceJump = false;
 
-    positions.resize ((size_t) n);
+    numSamples = n;
     const auto p0 = info.getPpqPosition().orFallback (0.0);
+    firstPosition = p0;
+    moving = info.getIsPlaying();
+    looped = moving && loopApplies (p0);
 
-    if (info.getIsPlaying())
+    if (moving)
     {
-        auto* table = positions.data();
         const auto step = beatsPerSample;
+        const auto lastUnwrapped = (double) (n - 1) * step + p0;
 
-        if (loopApplies (p0))
+        if (looped)
         {
-            // wrapIntoLoop for every sample, with the loop read once. Below one loop length past
-            // the start the remainder is the difference itself, and below two it is one length
-            // less (both exact), so only a block that wraps more than once needs fmod.
             const auto loop = *info.getLoopPoints();
-            const auto start = loop.ppqStart;
-            const auto length = loop.ppqEnd - loop.ppqStart;
-            const auto twice = 2.0 * length;
+            loopStart = loop.ppqStart;
+            loopLength = loop.ppqEnd - loop.ppqStart;
+        }
+
+        if (! looped)
+        {
+            ascending = std::isfinite (p0) && step >= 0.0 && (n == 0 || std::isfinite (positionAt (n - 1)));
+        }
+        else if (n > 0 && std::isfinite (p0) && step >= 0.0 && std::isfinite (positionAt (n - 1))
+                 && (lastUnwrapped < loopStart
+                     || (std::isfinite (loopStart) && std::isfinite (loopLength) && lastUnwrapped - loopStart < loopLength)))
+        {
+            // Rising steps stay in order while no sample is wrapped more than the ones before it,
+            // that is while the block ends before the loop does (its last position is its largest).
             ascending = true;
-            for (int i = 0; i < n; ++i)
-            {
-                const auto x = i * step + p0;
-                if (x < start)
-                {
-                    table[i] = x;
-                }
-                else
-                {
-                    const auto d = x - start;
-                    table[i] = start + (d < length ? d : (d < twice ? d - length : std::fmod (d, length)));
-                }
-                ascending = ascending && std::isfinite (table[i]) && (i == 0 || table[i] >= table[i - 1]);
-            }
         }
         else
         {
-            fillSteps (table, n, step, p0);
-            ascending = std::isfinite (p0) && step >= 0.0 && (n == 0 || std::isfinite (table[n - 1]));
+            // A block that wraps: every sample is looked at.
+            ascending = true;
+            for (int i = 0; i < n && ascending; ++i)
+            {
+                const auto x = positionAt (i);
+                ascending = std::isfinite (x) && (i == 0 || x >= positionAt (i - 1));
+            }
         }
 
         expectedSample = actual + n;
         info.setTimeInSamples (expectedSample);
 
-        const auto next = wrapIntoLoop (n * beatsPerSample + p0, p0);
+        // wrapIntoLoop, with the loop this block already read.
+        const auto x = n * beatsPerSample + p0;
+        const auto next = looped && ! (x < loopStart) ? loopStart + std::fmod (x - loopStart, loopLength) : x;
         info.setPpqPosition (next);
         nextPosition = next;
     }
     else
     {
-        std::fill (positions.begin(), positions.end(), p0);
         ascending = std::isfinite (p0);
         expectedSample = actual;
         nextPosition = p0;

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,26 +10,47 @@ namespace Kesh::Audio
 {
 // The clock of one renderer: the last known host position, advanced block by block, and the song
 // position in beats of every sample of the last block. The processor keeps one for the song
-// position; every note player keeps one whose positions are slot times.
+// position.
+//
+// No table of the positions is kept: they follow from the block's first position, the step per
+// sample and the host's loop, and positionAt works out each one as it is asked for, with the same
+// arithmetic for every block size. Renderers ask for a few samples of most blocks.
 struct Transport
 {
     Transport();
 
-    // Message thread, while no block is processed. Reserves the per-sample table so that update
-    // does not allocate for blocks up to maxBlockSize samples.
+    // Message thread, while no block is processed.
     void prepare (int maxBlockSize, double rate);
 
+    // The song position of sample i (0 <= i < getNumSamples()) of the last block: i steps of
+    // beatsPerSample from its first sample's position, wrapped into the host's loop where it
+    // applies. The thread that owns the record; no allocation.
+    double positionAt (int i) const noexcept
+    {
+        if (! moving)
+            return firstPosition;
+        const auto x = (double) i * beatsPerSample + firstPosition;
+        return looped ? wrapPosition (x) : x;
+    }
+
+    // The samples of the last block.
+    int getNumSamples() const noexcept { return numSamples; }
+
     // Audio thread, once per block. With a play head its position replaces `info` (when it gives
-    // one); without, the record runs on from where the last block ended. Allocates only when n
-    // exceeds the size given to prepare; never locks.
+    // one); without, the record runs on from where the last block ended. Never allocates or locks.
     void update (const juce::AudioPlayHead* playHead, int n);
 
     // The same, with the position a play head gave (or none): for a caller that holds it already.
     void updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
 
     // The tempo the record runs at: the reported one, else 100 BPM.
-    double getTempo() const noexcept;
+    double getTempo() const noexcept { return info.getBpm().orFallback (defaultTempo); }
     bool isPlaying() const noexcept { return info.getIsPlaying(); }
+
+    // The step per sample at a tempo and the record's rate. The tempo seldom changes, and the
+    // division costs more than the rest of a block's step: the last one is kept (the same value
+    // the division gives).
+    double stepAt (double tempo) noexcept;
 
     bool jumped = false;            // the position did not continue from the previous block
     double nextPosition = 0.0;      // beats, at the first sample of the next block
@@ -36,9 +58,9 @@ struct Transport
     double beatsPerSample = 0.0;
     int64_t expectedSample = 0;     // where the next block is expected to start
     bool forceJump = false;         // set by an owner that moved the position itself
-    std::vector<double> positions;  // beats, one per sample of the last block
-    // Whether every entry of `positions` is finite and none is below the one before (no loop wrap,
-    // no negative tempo): renderers may then search the table instead of walking it. Set by update.
+    // Whether every position of the last block is finite and none is below the one before (no loop
+    // wrap, no negative tempo): renderers may then search the positions instead of walking them.
+    // Set by update.
     bool ascending = true;
     juce::AudioPlayHead::PositionInfo info;
     int64_t blockStart = 0;         // sample position of the first sample of the last block
@@ -48,7 +70,29 @@ struct Transport
     static constexpr int64_t jumpTolerance = 30;
 
 private:
-    // Fills the table for n samples from `info` and moves `info` on to the next block.
+    double firstPosition = 0.0; // the last block's first sample's position
+    bool moving = false;        // the record plays: the positions move by beatsPerSample per sample
+    bool looped = false;        // the host's loop applies to the last block
+    double loopStart = 0.0, loopLength = 0.0;
+    int numSamples = 0;
+    struct Step
+    {
+        double tempo, rate, beatsPerSample;
+    };
+    Step lastStep { 0.0, 0.0, 0.0 };
+
+    // wrapIntoLoop with the loop read once: below one loop length past the start the remainder
+    // is the difference itself, and below two it is one length less (both exact), so only a
+    // position more than one length past the end needs fmod.
+    double wrapPosition (double x) const noexcept
+    {
+        if (x < loopStart)
+            return x;
+        const auto d = x - loopStart;
+        return loopStart + (d < loopLength ? d : (d < 2.0 * loopLength ? d - loopLength : std::fmod (d, loopLength)));
+    }
+
+    // Works out the positions of n samples from `info` and moves `info` on to the next block.
     void advance (int n);
     // Whether the host's loop can wrap a block starting at this position.
     bool loopApplies (double blockStartPosition) const noexcept;

@@ -1,5 +1,7 @@
 #include "plugin/processor/ProcessorBase.h"
 
+#include "plugin/processor/DenormalGuard.h"
+
 #include "plugin/editor/generic/GenericEditor.h"
 #include "plugin/params/StateBase.h"
 
@@ -38,8 +40,35 @@ void ProcessorBase::releaseResources()
 
 void ProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING
 {
+    if (wrapperType == wrapperType_LV2)
+        setBypassFromPort(false);
+    runBlock(buffer, midi);
+}
+
+void ProcessorBase::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING
+{
+    if (wrapperType != wrapperType_LV2)
+    {
+        juce::AudioProcessor::processBlockBypassed(buffer, midi);
+        return;
+    }
+    setBypassFromPort(true);
+    runBlock(buffer, midi);
+}
+
+void ProcessorBase::setBypassFromPort(bool bypassed) noexcept
+{
+    if (state == nullptr)
+        return;
+    auto* parameter = static_cast<juce::AudioProcessorParameter*>(state->bypass.parameter);
+    if (const auto value = bypassed ? 1.0f : 0.0f; parameter->getValue() != value)
+        parameter->setValue(value);
+}
+
+void ProcessorBase::runBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING
+{
     // Restores the saved status on every way out, whatever process did to it.
-    const juce::ScopedNoDenormals noDenormals;
+    const DenormalGuard noDenormals;
 
     if (state != nullptr)
     {
@@ -86,7 +115,9 @@ bool ProcessorBase::isMidiEffect() const
 
 juce::AudioProcessorParameter* ProcessorBase::getBypassParameter() const
 {
-    return state != nullptr ? state->bypass.parameter : nullptr;
+    if (state == nullptr || wrapperType == wrapperType_LV2)
+        return nullptr;
+    return state->bypass.parameter;
 }
 
 juce::AudioProcessorEditor* ProcessorBase::createEditor()

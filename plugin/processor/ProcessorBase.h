@@ -46,6 +46,11 @@ public:
     // No lock, no allocation.
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING override;
     using juce::AudioProcessor::processBlock;
+    // Audio thread. In the LV2 plug-in (which offers the host no bypass parameter, see
+    // getBypassParameter) the block of a host that disabled the plug-in: the same sequence with
+    // the bypass on. Elsewhere JUCE's.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -53,6 +58,9 @@ public:
     // False in the standalone program, true in the plug-in.
     bool isMidiEffect() const override;
     // The state's bypass parameter; null without a state. It is not among the host parameters.
+    // Null in the LV2 plug-in too: JUCE's LV2 wrapper would set an offered one from the host's
+    // "enabled" port in every block, notifying its listeners under a lock; without one it calls
+    // processBlock or processBlockBypassed, which set the parameter themselves.
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
     // JUCE's generic editor over the host parameters.
@@ -87,6 +95,12 @@ protected:
     Plugin::StateBase* state = nullptr;
 
 private:
+    // The fixed block sequence, after the bypass of an LV2 block was set from the host's port.
+    void runBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) KESH_NONBLOCKING;
+    // The LV2 plug-in: the bypass parameter follows the host's "enabled" port (no notice: the
+    // parameter is no host parameter, and JUCE's wrapper tells no one either).
+    void setBypassFromPort(bool bypassed) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ProcessorBase)
 };
 } // namespace Kesh::Audio

@@ -43,19 +43,29 @@ void HeldChord::rebuild() noexcept
     sortedChord.assign (heldNotes.begin(), heldNotes.end());
     std::sort (sortedChord.begin(), sortedChord.end());
 
-    // noteForRow for every row, walking the chord instead of dividing: row r plays chord note j of
-    // octave o, with r - 64 = o x c + j.
     const auto c = (int) sortedChord.size();
-    auto o = c > 0 ? -((64 + c - 1) / c) : 0;
-    auto j = -64 - o * c;
-    for (auto& note : rowNotes)
+    if (c == 0)
     {
-        note = c > 0 ? fold (sortedChord[(size_t) j] + 12 * o, range) : -1;
-        if (++j == c)
-        {
-            j = 0;
-            ++o;
-        }
+        rowNotes.fill (-1);
+        return;
+    }
+
+    // noteForRow for every row, one chord note at a time: row r plays chord note j raised by o
+    // octaves, with r - 64 = o x c + j. The fold leaves a note inside the range as it is and takes
+    // every note of one pitch class below the range to the same note (and every one above it to
+    // another), so those two are folded once per chord note and no row divides.
+    const auto mod12 = [] (int x) { return (x % 12 + 12) % 12; };
+    const auto low = range.low;
+    const auto top = range.high - range.low >= 12 ? range.high - 1 : range.high; // the highest note fold keeps
+    for (int j = 0; j < c; ++j)
+    {
+        const auto note = sortedChord[(size_t) j];
+        const auto under = fold (low - 1 - mod12 (low - 1 - note), range);
+        const auto over = fold (top + 1 + mod12 (note - top - 1), range);
+        const auto first = (64 + j) % c;
+        auto n = note + 12 * ((first - 64 - j) / c);
+        for (auto r = first; r < 128; r += c, n += 12)
+            rowNotes[(size_t) r] = n < low ? under : n > top ? over : (n <= 127 && n >= 0 ? n : -1);
     }
 }
 
@@ -72,11 +82,11 @@ const ChordRows& HeldChord::getRows() const noexcept
 void HeldChord::publish (GUIMapping& mapping) const noexcept
 {
     auto& entry = mapping.getWriteEntry();
+    // A row's notes past its count are never read: the first is written whether the row plays or not.
     for (size_t r = 0; r < rowNotes.size(); ++r)
     {
         entry.rows[r].count = rowNotes[r] >= 0 ? 1 : 0;
-        if (rowNotes[r] >= 0)
-            entry.rows[r].notes[0] = rowNotes[r];
+        entry.rows[r].notes[0] = rowNotes[r];
     }
     entry.range = range;
     // The entry's chord has room for every note: this assignment never allocates.

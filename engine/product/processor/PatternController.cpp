@@ -100,11 +100,7 @@ void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& 
     if (stretch.jumped)
         drainQueue (live, nullptr);
 
-    // A quantisation that cannot be looped over would never reach a boundary.
-    const auto q = live.quantize.load();
-    quantize = std::isfinite (q) && q > 0.0 ? q : 1.0;
-    metaNotes.length = quantize;
-    metaNotes.markers.front().length = quantize;
+    setQuantize (live.quantize.load());
 
     drainQueue (live, &stretchEvents);
 
@@ -132,6 +128,46 @@ void PatternController::render (const Audio::BlockView& stretch, PlaybackSlots& 
     }
 
     controlInput.swapWith (pieceOutput);
+}
+
+void PatternController::setQuantize (double beats) noexcept
+{
+    quantize = std::isfinite (beats) && beats > 0.0 ? beats : 1.0;
+    metaNotes.length = quantize;
+    metaNotes.markers.front().length = quantize;
+}
+
+bool PatternController::renderIfQuiet (const Audio::BlockView& stretch, PlaybackSlots& entry, double beats,
+                                       const std::vector<NoteIndex>* indexes)
+{
+    auto& live = *entry.live;
+    if (! NotePlayer::areSteadyViewsAllowed())
+        return false;
+
+    // Without patterns nothing is played: only the stretch's own events, and it has none.
+    if (! live.enable.load())
+    {
+        controlInput.clear();
+        return true;
+    }
+
+    // Queued messages, a pending switch (the meta slot then plays) or a current slot that render
+    // would first put back in range all need render.
+    const auto c = (int) entry.slots.size();
+    const auto current = live.current.load();
+    if (stretch.jumped || ! live.queue.looksEmpty() || ! patternData->done || c == 0 || current >= c)
+        return false;
+
+    const auto slot = juce::jmax (0, current);
+    if (! slotPlayer.renderIfSteady (stretch, entry.slots[(size_t) slot], indexOf (indexes, slot)))
+        return false;
+
+    if (beats != quantize)
+        setQuantize (beats);
+    Midi::clearIfAny (controlInput);
+    Midi::clearIfAny (slotOutput);
+    Midi::clearIfAny (pieceOutput);
+    return true;
 }
 
 void PatternController::playSlot (const Audio::BlockView& view, PlaybackSlots& entry, const std::vector<NoteIndex>* indexes)
@@ -197,8 +233,7 @@ int PatternController::renderSlot (const Audio::BlockView& view, PlaybackSlots& 
             live.queued.store (-1);
         }
         const auto current = juce::jmax (0, live.current.load());
-        const auto* index = indexes != nullptr && (size_t) current < indexes->size() ? &(*indexes)[(size_t) current] : nullptr;
-        slotPlayer.render (piece, entry.slots[(size_t) current], index);
+        slotPlayer.render (piece, entry.slots[(size_t) current], indexOf (indexes, current));
     }
 
     Midi::addEventsWithOffset (slotOutput, slotPlayer.getOutput(), from);

@@ -50,6 +50,13 @@ public:
     void render (const Audio::BlockView& stretch, PlaybackSlots& entry, juce::MidiBuffer& stretchEvents,
                  const std::vector<NoteIndex>* indexes = nullptr);
 
+    // Audio thread: what render does for a stretch that brings no events and no jump, plays the
+    // switching record's quantisation `quantize`, has no switch pending and in which the current
+    // slot starts, ends and fires nothing (NotePlayer::renderIfSteady): nothing comes out. False,
+    // changing nothing, when the stretch needs render.
+    bool renderIfQuiet (const Audio::BlockView& stretch, PlaybackSlots& entry, double quantize,
+                        const std::vector<NoteIndex>* indexes = nullptr);
+
     // The notes render left, in pitch rows; valid until the next render.
     const juce::MidiBuffer& getRendered() const noexcept { return controlInput; }
 
@@ -65,6 +72,15 @@ public:
     NotePlayer& getMetaPlayer() noexcept { return metaPlayer; }
 
 private:
+    // The meta slot loops once per quantisation (a quantisation that cannot be looped over would
+    // never reach a boundary: 1 beat then).
+    void setQuantize (double beats) noexcept;
+    // The index of the slot's notes, when there is one.
+    static const NoteIndex* indexOf (const std::vector<NoteIndex>* indexes, int slot) noexcept
+    {
+        return indexes != nullptr && (size_t) slot < indexes->size() ? &(*indexes)[(size_t) slot] : nullptr;
+    }
+
     // Empties the switching record's message queue (under its spin flag) into `destination` at
     // sample 0, or discards it. Entries are left as they are for the writer to overwrite.
     void drainQueue (LiveSlots& live, juce::MidiBuffer* destination);

@@ -120,7 +120,7 @@ void Processor::updateClock (int n)
         auto& info = transportRecord.info;
         const double tempo = transport.bpm.value.load();
         info.setBpm (tempo);
-        transportRecord.beatsPerSample = transportRecord.sampleRate > 0.0 ? tempo / (transportRecord.sampleRate * 60.0) : 0.0;
+        transportRecord.beatsPerSample = transportRecord.stepAt (tempo);
         info.setIsPlaying (transport.playing.load());
         // The engine's clock has no loop, whatever loop the host reported last.
         info.setIsLooping (false);
@@ -139,8 +139,18 @@ void Processor::updateClock (int n)
     transport.timeInSamples.store (transportRecord.info.getTimeInSamples().orFallback (0), std::memory_order_release);
 }
 
-void Processor::takeInput (const juce::MidiBuffer& midi, int n)
+bool Processor::takeInput (const juce::MidiBuffer& midi, int n)
 {
+    auto& pending = stateRef->livePatterns.pendingMidi;
+    if (Midi::isEmpty (midi) && pending.looksEmpty())
+    {
+        // Most blocks bring nothing.
+        Midi::clearIfAny (inputCopy);
+        Midi::clearIfAny (arpInput);
+        Midi::clearIfAny (passThrough);
+        return false;
+    }
+
     // Only three-byte messages enter the engine. A host's event outside the block is kept, at
     // the block's first or last sample, so that a late note-off still ends its note.
     inputCopy.clear();
@@ -149,7 +159,7 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
             if (metadata.numBytes == 3)
                 inputCopy.addEvent (metadata.data, 3, juce::jlimit (0, n - 1, metadata.samplePosition));
 
-    if (auto& pending = stateRef->livePatterns.pendingMidi; ! pending.looksEmpty())
+    if (! pending.looksEmpty())
     {
         pending.lock();
         const auto count = juce::jlimit (0, PendingMidi::capacity, pending.count.load());
@@ -177,6 +187,7 @@ void Processor::takeInput (const juce::MidiBuffer& midi, int n)
         else
             passThrough.addEvent (data, metadata.numBytes, metadata.samplePosition);
     }
+    return true;
 }
 
 void Processor::handleLearn()
@@ -233,8 +244,15 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     updateClock (n);
     const BlockView block (transportRecord);
 
-    takeInput (midi, block.count);
-    handleLearn();
+    if (takeInput (midi, block.count))
+        handleLearn();
+
+    if (Midi::isEmpty (arpInput) && Midi::isEmpty (passThrough) && renderQuietBlock (block))
+    {
+        Midi::clearIfAny (midi);
+        feedSynth (audio, midi);
+        return;
+    }
 
     blockOutput.clear();
     segmentInput.clear();
@@ -292,6 +310,11 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
     midi.clear();
     Midi::addEventsWithOffset (midi, blockOutput, 0);
 
+    feedSynth (audio, midi);
+}
+
+void Processor::feedSynth (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
+{
     if (pluginEdition)
         return;
 
@@ -300,7 +323,56 @@ void Processor::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi
                          transportRecord.getTempo(), stateRef->outputLevel });
 }
 
+bool Processor::renderQuietBlock (const BlockView& block)
+{
+    // Everything renderSegment would find in an empty segment, in its order; nothing is changed
+    // before the pattern has been found to play nothing here.
+    if (block.count <= 0 || block.jumped || stateRef->requestedSlot.load (std::memory_order_acquire) >= 0)
+        return false;
+
+    // The player does not feed the chord, and neither tracker has a change of state to report.
+    auto& player = stateRef->midiPlayer;
+    const auto playerActive = player.active.load();
+    const auto playerPlays = ! player.bypassed.load() && playerActive && player.playing.load() && block.transport->isPlaying();
+    if (playerPlays || playerTracker.isActive() || ! liveTracker.isActive())
+        return false;
+
+    // Neither the transposition nor the octave range changed (either would re-send what sounds),
+    // and the output stays on its side.
+    const auto amount = transposeAmount (playerActive);
+    const auto range = noteRange();
+    if (amount != transposer.amount || transposer.mappingChanged || range.low != noteLimiter.low || range.high != noteLimiter.high
+        || noteLimiter.mappingChanged || isArpeggioOn() != outputSelector.isArpeggioOn())
+        return false;
+
+    auto& entry = *currentEntry;
+    const auto quantize = Params::quantizeBeatsOf (params->quantize.parameter->getIndex());
+    if (! controller.renderIfQuiet (block, entry, quantize, currentIndexes))
+        return false;
+
+    entry.live->quantize.store (quantize, std::memory_order_release);
+    chord.range = { range.low, juce::jmax (range.low, range.high) };
+    return true;
+}
+
 //==================================================================================================
+inline int Processor::transposeAmount (bool playerActive) const noexcept
+{
+    const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
+    return semitones + 12 * params->octave.parameter->get();
+}
+
+inline Processor::NoteRange Processor::noteRange() const noexcept
+{
+    const auto octaves = stateRef->octaveRange.range.load();
+    return { 12 * octaves.low, 12 * octaves.high };
+}
+
+inline bool Processor::isArpeggioOn() const noexcept
+{
+    return ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
+}
+
 void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, const BlockView& block)
 {
     if (length <= 0)
@@ -333,8 +405,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
 
     sustain.process (segmentInput);
 
-    const auto semitones = playerActive ? params->key.parameter->getIndex() : params->transpose.parameter->get();
-    const auto amount = semitones + 12 * params->octave.parameter->get();
+    const auto amount = transposeAmount (playerActive);
     if (amount != transposer.amount)
     {
         transposer.amount = amount;
@@ -342,9 +413,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     }
     transposer.process (segmentInput);
 
-    const auto octaves = stateRef->octaveRange.range.load();
-    const auto low = 12 * octaves.low;
-    const auto high = 12 * octaves.high;
+    const auto [low, high] = noteRange();
     if (low != noteLimiter.low || high != noteLimiter.high)
     {
         noteLimiter.low = low;
@@ -363,6 +432,16 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
     bool anyNote = false;
     const auto retrigger = params->retrigger.parameter->get();
 
+    // The rows are rebuilt when they are next needed, so that keys struck at one sample rebuild
+    // them once: a rebuild only reads the held keys and the range, and until it is due only keys
+    // that would rebuild the rows again are taken.
+    bool rebuildDue = false;
+    const auto rebuildIfDue = [this, &rebuildDue] {
+        if (rebuildDue)
+            chord.rebuild();
+        rebuildDue = false;
+    };
+
     for (const auto metadata : segmentInput)
     {
         const auto* data = metadata.data;
@@ -376,11 +455,15 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
 
         // The stretch before the key is rendered with the chord (and request) from before it, so
         // that a key takes effect at its own sample wherever the host cut the block.
+        if (p > last)
+            rebuildIfDue();
         renderPattern (arpOutput, last, p - last, segment);
         anyNote = true;
         last = p;
 
         const auto pressed = Midi::isNoteOn (data, metadata.numBytes);
+        if (! pressed)
+            rebuildIfDue(); // from the keys as they were before the release
         if (pressed)
             chord.press (data[1]);
         else
@@ -389,7 +472,7 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
         // A release that leaves other keys held keeps the map: the arpeggio goes on with the chord
         // it had until a key is pressed or all are released.
         if (playerActive || pressed || chord.isEmpty())
-            chord.rebuild();
+            rebuildDue = true;
 
         // A retrigger restarts the pattern that is to play: the pending switch's slot when there
         // is one. A request not yet taken (a pad at this sample) already restarts, and stays.
@@ -400,10 +483,10 @@ void Processor::renderSegment (juce::MidiBuffer& output, int start, int length, 
             stateRef->requestedSlot.compare_exchange_strong (none, queued >= 0 ? queued : entry.live->current.load());
         }
     }
+    rebuildIfDue();
     renderPattern (arpOutput, last, length - last, segment);
 
-    const auto arpOn = ! stateRef->bypassed && params->arpActive.parameter->getIndex() > 0;
-    outputSelector.select (arpOn, segmentInput, arpOutput, length, segmentResult);
+    outputSelector.select (isArpeggioOn(), segmentInput, arpOutput, length, segmentResult);
     segmentResult.swapWith (segmentInput);
 
     if (anyNote)

@@ -80,7 +80,21 @@ private:
     void writeSlots();
 
     void updateClock (int numSamples);
-    void takeInput (const juce::MidiBuffer& midi, int numSamples);
+    // The standalone program's synthesiser plays the block's MIDI output.
+    void feedSynth (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi);
+
+    // Settings a segment reads: the transposition in semitones (the "Key" choice while the MIDI-file
+    // player supplies the chord), the octave range as MIDI notes, and whether the arpeggio (not
+    // the processed input) goes out.
+    int transposeAmount (bool playerActive) const noexcept;
+    struct NoteRange
+    {
+        int low, high;
+    };
+    NoteRange noteRange() const noexcept;
+    bool isArpeggioOn() const noexcept;
+    // False when nothing came in (then there is nothing to learn from either).
+    bool takeInput (const juce::MidiBuffer& midi, int numSamples);
     void handleLearn();
     // The pad a note-on selects (from padNotes), or -1.
     int padOf (const juce::MidiMessageMetadata& event) const noexcept;
@@ -88,6 +102,11 @@ private:
     // Renders samples [start, start + length) of the block from the events in segmentInput
     // (positions relative to start) and adds the result to `output` at start.
     void renderSegment (juce::MidiBuffer& output, int start, int length, const BlockView& block);
+    // What renderSegment does for the whole block when no event came in and the pattern has
+    // nothing to start, end or switch in it (most blocks): nothing comes out, and only the
+    // clocks, the play heads and the settings read move on. False, changing nothing, when the
+    // block needs renderSegment.
+    bool renderQuietBlock (const BlockView& block);
     // Renders samples [start, start + length) of the segment's pattern, with the stretch's
     // non-note events from stretchBuffer, and adds them to `output` at start.
     void renderPattern (juce::MidiBuffer& output, int start, int length, const BlockView& segment);
@@ -115,7 +134,7 @@ private:
     std::array<int, MIDIMap::numPads> padNotes {}; // the pads' notes, read once per block
     Sequencer::MidiPlayer::Processor midiPlayer;
     Midi::NoteOnTracker playerTracker;
-    Midi::NoteOnTracker liveTracker;
+    Midi::NoteOnTracker liveTracker { true }; // the keyboard is the chord source until the player plays
     Midi::SustainPedal::SimpleProcessor sustain;
     Midi::Mapper::TransposeProcessor transposer;
     Midi::Mapper::NoteLimitProcessor noteLimiter;

@@ -225,3 +225,47 @@ TEST (NotePlayer, RestartPutsSlotTimeZeroAtTheGivenSongPosition)
     run.until (slot, sampleAt (1.5), 64);
     EXPECT_EQ (run.all, (std::vector<Event> { on (sampleAt (1.0), 60, 102), off (sampleAt (1.25), 60) }));
 }
+
+// Blocks between a pattern's notes skip the note renderer and only move the play heads; after one
+// of them passes a span's start or end, the next ones must still enter and leave every span on the
+// same block, at the same position, as the full renderer does.
+TEST (NotePlayer, PlayHeadsCrossTheirSpanBoundsBetweenNotesAsTheFullRendererHasThem)
+{
+    struct SteadyViews
+    {
+        explicit SteadyViews (bool allowed) { Kesh::Sequencer::NotePlayer::allowSteadyViews (allowed); }
+        ~SteadyViews() { Kesh::Sequencer::NotePlayer::allowSteadyViews (true); }
+    };
+
+    const auto record = [] (bool steady, int blockSize) {
+        const SteadyViews views (steady);
+        PlayerRun run;
+        auto slot = slotOf ({ note (0.0, 0.1, 60), note (3.0, 0.1, 62) }, true, 4.0);
+        std::vector<std::shared_ptr<Kesh::Sequencer::PlayHead>> heads;
+        // Nested and staggered spans, most of whose bounds fall between the notes.
+        for (const auto [start, length] : { std::pair { 0.0, 4.0 }, { 0.0, 1.0 }, { 1.0, 0.5 }, { 1.25, 0.75 }, { 2.5, 1.0 }, { 3.5, 0.25 } })
+        {
+            heads.push_back (std::make_shared<Kesh::Sequencer::PlayHead>());
+            slot.notes.playHeads.push_back ({ start, length, heads.back(), true });
+        }
+        Kesh::Sequencer::NoteIndex index;
+        index.build (slot.notes);
+
+        std::vector<std::pair<int, double>> seen;
+        while (run.clock.blockStart < sampleAt (9.0))
+        {
+            run.clock.song.update (nullptr, blockSize);
+            run.player.render (Kesh::Audio::BlockView (run.clock.song), slot, &index);
+            run.clock.blockStart += blockSize;
+            for (const auto& head : heads)
+                seen.push_back ({ head->state.load(), head->position.load() });
+        }
+        return seen;
+    };
+
+    for (const auto blockSize : { 64, 37, 500 })
+    {
+        const auto full = record (false, blockSize);
+        EXPECT_EQ (record (true, blockSize), full) << blockSize;
+    }
+}

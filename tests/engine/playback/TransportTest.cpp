@@ -37,15 +37,15 @@ TEST (Transport, OwnClockAdvancesPerSampleAndContinuesIntoTheNextBlock)
     EXPECT_DOUBLE_EQ (t.beatsPerSample, 120.0 / 2880000.0);
 
     t.update (nullptr, 480);
-    ASSERT_EQ (t.positions.size(), 480u);
-    EXPECT_DOUBLE_EQ (t.positions[0], 2.0);
-    EXPECT_DOUBLE_EQ (t.positions[479], 2.0 + 479 * t.beatsPerSample);
+    ASSERT_EQ (t.getNumSamples(), 480);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 2.0);
+    EXPECT_DOUBLE_EQ (t.positionAt (479), 2.0 + 479 * t.beatsPerSample);
     EXPECT_NEAR (t.nextPosition, 2.02, 1e-12);
     EXPECT_FALSE (t.jumped);
     EXPECT_EQ (*t.info.getTimeInSamples(), 480);
 
     t.update (nullptr, 480);
-    EXPECT_NEAR (t.positions[0], 2.02, 1e-12);
+    EXPECT_NEAR (t.positionAt (0), 2.02, 1e-12);
     EXPECT_NEAR (t.nextPosition, 2.04, 1e-12);
     EXPECT_FALSE (t.jumped);
 }
@@ -57,7 +57,9 @@ TEST (Transport, StoppedRecordHoldsItsPosition)
     t.info.setIsPlaying (false);
     t.info.setPpqPosition (3.5);
     t.update (nullptr, 64);
-    EXPECT_EQ (t.positions, std::vector<double> (64, 3.5));
+    ASSERT_EQ (t.getNumSamples(), 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (t.positionAt (i), 3.5) << i;
     EXPECT_DOUBLE_EQ (t.nextPosition, 3.5);
     EXPECT_FALSE (t.jumped);
 }
@@ -77,7 +79,7 @@ TEST (Transport, HostLoopWrapsPositionsPastItsEndToItsStart)
     for (int i = 0; i < 480; ++i)
     {
         const auto x = 15.99 + i * bps;
-        EXPECT_NEAR (t.positions[(size_t) i], x < 16.0 ? x : x - 8.0, 1e-9) << i;
+        EXPECT_NEAR (t.positionAt (i), x < 16.0 ? x : x - 8.0, 1e-9) << i;
     }
     EXPECT_NEAR (t.nextPosition, 8.01, 1e-9);
     EXPECT_NEAR (*t.info.getPpqPosition(), 8.01, 1e-9);
@@ -94,8 +96,8 @@ TEST (Transport, HostBlockStartingBeyondTheLoopIsNotWrapped)
     Transport t;
     t.prepare (64, 48000.0);
     t.update (&host, 64);
-    EXPECT_DOUBLE_EQ (t.positions[0], 20.0);
-    EXPECT_GT (t.positions[63], 20.0);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 20.0);
+    EXPECT_GT (t.positionAt (63), 20.0);
 }
 
 TEST (Transport, JumpIsFlaggedBeyondThirtySamplesWhilePlayingAndOnAnyDifferenceWhileStopped)
@@ -151,7 +153,7 @@ TEST (Transport, HostWithoutPositionKeepsTheLastOne)
     t.update (&host, 64);
     // `info` still describes where the previous block ended, so the record runs on.
     EXPECT_FALSE (t.jumped);
-    EXPECT_NEAR (t.positions[0], 4.0 + 64 * t.beatsPerSample, 1e-12);
+    EXPECT_NEAR (t.positionAt (0), 4.0 + 64 * t.beatsPerSample, 1e-12);
 }
 
 TEST (PlayHeadViews, ViewReportsThePositionOfItsFirstSampleAndInternalReportsTheRecord)
@@ -172,14 +174,14 @@ TEST (PlayHeadViews, ViewReportsThePositionOfItsFirstSampleAndInternalReportsThe
     EXPECT_EQ (part.offset, 32);
     const auto position = part.playHead.getPosition();
     ASSERT_TRUE (position.hasValue());
-    EXPECT_DOUBLE_EQ (*position->getPpqPosition(), t.positions[32]);
+    EXPECT_DOUBLE_EQ (*position->getPpqPosition(), t.positionAt (32));
     EXPECT_EQ (*position->getTimeInSamples(), 9600 + 32);
     EXPECT_DOUBLE_EQ (*position->getBpm(), 100.0);
 
     // A copy's play head reports the copy, not the original.
     BlockView copy = whole;
     copy.offset = 10;
-    EXPECT_DOUBLE_EQ (*copy.playHead.getPosition()->getPpqPosition(), t.positions[10]);
+    EXPECT_DOUBLE_EQ (*copy.playHead.getPosition()->getPpqPosition(), t.positionAt (10));
 
     Kesh::Audio::InternalPlayHead internal (t);
     EXPECT_EQ (*internal.getPosition(), t.info);

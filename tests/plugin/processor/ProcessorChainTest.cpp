@@ -135,6 +135,70 @@ TEST(ProcessorChain, BlockRunsPreProcessThenProcessUnderTheDenormalGuardAndResto
     EXPECT_EQ(readFpStatus(), before);
 }
 
+TEST(ProcessorChain, AHostThatSetsFlushToZeroItselfGetsItsStatusBackUnchanged)
+{
+#if ! defined(__SSE__)
+    GTEST_SKIP() << "reads the x86 control and status word";
+#endif
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_Undefined);
+    const auto original = readFpStatus();
+    for (const auto leave : { 0u, 0x7f80u | flushToZeroBits })
+    {
+        SCOPED_TRACE(leave);
+        writeFpStatus(original | flushToZeroBits);
+        processor->numRecords = 0;
+        processor->statusToLeave = leave;
+        runBlock(*processor);
+        const auto after = readFpStatus();
+        writeFpStatus(original);
+        ASSERT_EQ(processor->numRecords, 2);
+        EXPECT_EQ(processor->records[1].fpStatus & flushToZeroBits, flushToZeroBits);
+        EXPECT_EQ(after, original | flushToZeroBits);
+    }
+}
+
+// JUCE's LV2 wrapper would set an offered bypass parameter in every block, under its listeners'
+// lock; the LV2 plug-in offers none and follows the host's "enabled" port instead: JUCE then calls
+// processBlock while it is on and processBlockBypassed while it is off.
+TEST(ProcessorChain, TheLv2PluginOffersNoBypassParameterAndFollowsTheEnabledPort)
+{
+    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_LV2);
+    EXPECT_EQ(processor->getBypassParameter(), nullptr);
+    const auto* bypass = static_cast<juce::AudioProcessorParameter*>(processor->testState().bypass.parameter);
+
+    struct Case
+    {
+        bool enabled;
+        bool bypassed;
+        bool changed;
+    };
+    const Case cases[] = { { true, false, false }, { false, true, true }, { false, true, false }, { true, false, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.enabled);
+        juce::AudioBuffer<float> buffer(2, 64);
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.getWritePointer(channel)[10] = 0.25f * (float) (channel + 1);
+        juce::MidiBuffer midi;
+        processor->numRecords = 0;
+        if (c.enabled)
+            processor->processBlock(buffer, midi);
+        else
+            processor->processBlockBypassed(buffer, midi);
+
+        ASSERT_EQ(processor->numRecords, 2);
+        EXPECT_EQ(processor->records[0].bypassed, c.bypassed);
+        EXPECT_EQ(processor->records[0].bypassChanged, c.changed);
+        EXPECT_EQ(bypass->getValue(), c.bypassed ? 1.0f : 0.0f);
+        // A bypassed MIDI effect still hands on its audio.
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(buffer.getSample(channel, 10), 0.25f * (float) (channel + 1));
+    }
+
+    // The other plug-in format offers the parameter.
+    EXPECT_NE(makeProcessor(juce::AudioProcessor::wrapperType_VST3)->getBypassParameter(), nullptr);
+}
+
 TEST(ProcessorChain, ProcessorWithoutStateStillRunsItsHooks)
 {
     struct Bare : ProcessorBase

@@ -29,6 +29,29 @@ TEST (ArpEngineSegment, ChordMapClimbsThroughTheHeldNotesAndFoldsIntoTheRange)
     EXPECT_EQ (HeldChord::noteForRow ({ 120 }, 70, { 0, 200 }), -1) << "beyond MIDI notes: no note";
 }
 
+TEST (ArpEngineSegment, RebuiltRowsPlayWhatEachRowsOwnFoldGives)
+{
+    // The rebuild folds per chord note, not per row: every row must still agree with the fold of
+    // that row alone, across wide, one-octave and narrow ranges, ranges reaching past the MIDI
+    // notes and chords of one note up to more notes than an octave holds.
+    const std::vector<std::vector<int>> chords { { 60 }, { 0 }, { 127 }, { 60, 64, 67 }, { 1, 50, 51, 126 },
+                                                 { 0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21 } };
+    const std::vector<NoteRange> ranges { { 12, 96 }, { 0, 12 }, { 48, 60 }, { 60, 61 }, { 72, 72 }, { 0, 7 },
+                                          { -24, 36 }, { 100, 160 }, { -36, -24 }, { 120, 132 }, { 0, 128 } };
+    for (const auto& keys : chords)
+        for (const auto range : ranges)
+        {
+            HeldChord chord;
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+                chord.press (*it);
+            chord.range = range;
+            chord.rebuild();
+            for (int row = 0; row < 128; ++row)
+                ASSERT_EQ (chord.getRowNotes()[(size_t) row], HeldChord::noteForRow (keys, row, range))
+                    << "row " << row << ", range " << range.low << ".." << range.high << ", " << keys.size() << " keys from " << keys.front();
+        }
+}
+
 TEST (ArpEngineSegment, ReleasingOneKeyKeepsTheMapPressingRebuildsReleasingAllEmptiesIt)
 {
     ProcessorHarness harness;
