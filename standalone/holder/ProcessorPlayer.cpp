@@ -32,7 +32,8 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 } // namespace
 
 ProcessorPlayer::ProcessorPlayer(juce::AudioProcessor* processorToPlay, juce::AudioProcessLoadMeasurer* measurer)
-    : processor(processorToPlay), loadMeasurer(measurer), testSynth(std::make_unique<Audio::TestSynth>(16, true))
+    : processor(processorToPlay), loadMeasurer(measurer), pieces(midiBufferBytes),
+      testSynth(std::make_unique<Audio::TestSynth>(16, true))
 {
     incomingMidi.ensureSize(midiBufferBytes);
 }
@@ -66,48 +67,13 @@ void ProcessorPlayer::audioDeviceIOCallbackWithContext(const float* const* input
 
     const auto p = actualProcessorChannels;
     const auto totalChannels = std::max(p.ins, p.outs);
-    // A device that never gave a usable rate or block size, or that calls with other counts or a
-    // longer block than it announced, gets silence: the channel list only covers what was announced.
-    if (! processorReady || numOutputs < p.outs || numSamples > blockSize || (size_t) totalChannels > channels.size()
+    // A device that never gave a usable rate or block size, or that calls with other channel counts
+    // than it announced, gets silence: the channel list only covers what was announced.
+    if (! processorReady || numOutputs < p.outs || (size_t) totalChannels > channels.size()
         || (p.ins > p.outs && tempBuffer.getNumChannels() < p.ins - p.outs))
     {
         silence();
         return;
-    }
-
-    const auto prepare = [&](int k, float* destination)
-    {
-        if (numInputs <= 0)
-            juce::FloatVectorOperations::clear(destination, numSamples);
-        else
-            juce::FloatVectorOperations::copy(destination, inputs[k % numInputs], numSamples);
-    };
-
-    if (p.ins > p.outs)
-    {
-        for (int k = 0; k < p.outs; ++k)
-        {
-            channels[(size_t) k] = outputs[k];
-            prepare(k, outputs[k]);
-        }
-        for (int k = p.outs; k < p.ins; ++k)
-        {
-            channels[(size_t) k] = tempBuffer.getWritePointer(k - p.outs);
-            prepare(k, channels[(size_t) k]);
-        }
-    }
-    else
-    {
-        for (int k = 0; k < p.ins; ++k)
-        {
-            channels[(size_t) k] = outputs[k];
-            prepare(k, outputs[k]);
-        }
-        for (int k = p.ins; k < p.outs; ++k)
-        {
-            channels[(size_t) k] = outputs[k];
-            juce::FloatVectorOperations::clear(outputs[k], numSamples);
-        }
     }
 
     // Device outputs the processor does not use stay silent.
@@ -115,8 +81,49 @@ void ProcessorPlayer::audioDeviceIOCallbackWithContext(const float* const* input
         if (outputs[k] != nullptr)
             juce::FloatVectorOperations::clear(outputs[k], numSamples);
 
-    float* noChannels[1] = { nullptr };
-    juce::AudioBuffer<float> buffer(channels.empty() ? noChannels : channels.data(), totalChannels, numSamples);
+    // Samples [start, start + length) of the block, no longer than the prepared size, in place in
+    // the device's outputs; extra inputs use the scratch channels, which hold one prepared block.
+    const auto processPiece = [&](int start, int length, juce::MidiBuffer& midi)
+    {
+        const auto prepare = [&](int k, float* destination)
+        {
+            if (numInputs <= 0)
+                juce::FloatVectorOperations::clear(destination, length);
+            else
+                juce::FloatVectorOperations::copy(destination, inputs[k % numInputs] + start, length);
+        };
+
+        if (p.ins > p.outs)
+        {
+            for (int k = 0; k < p.outs; ++k)
+            {
+                channels[(size_t) k] = outputs[k] + start;
+                prepare(k, channels[(size_t) k]);
+            }
+            for (int k = p.outs; k < p.ins; ++k)
+            {
+                channels[(size_t) k] = tempBuffer.getWritePointer(k - p.outs);
+                prepare(k, channels[(size_t) k]);
+            }
+        }
+        else
+        {
+            for (int k = 0; k < p.ins; ++k)
+            {
+                channels[(size_t) k] = outputs[k] + start;
+                prepare(k, channels[(size_t) k]);
+            }
+            for (int k = p.ins; k < p.outs; ++k)
+            {
+                channels[(size_t) k] = outputs[k] + start;
+                juce::FloatVectorOperations::clear(channels[(size_t) k], length);
+            }
+        }
+
+        float* noChannels[1] = { nullptr };
+        juce::AudioBuffer<float> buffer(channels.empty() ? noChannels : channels.data(), totalChannels, length);
+        processor->processBlock(buffer, midi);
+    };
 
     lockPlayer();
 
@@ -128,7 +135,9 @@ void ProcessorPlayer::audioDeviceIOCallbackWithContext(const float* const* input
     }
 
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
-    processor->processBlock(buffer, incomingMidi);
+    // The device may deliver longer blocks than it announced at its start without restarting (JACK
+    // after a buffer-size change): those are processed in pieces of the prepared size.
+    pieces.run(numSamples, blockSize, incomingMidi, processPiece);
     const auto t1 = juce::Time::getMillisecondCounterHiRes();
     loadMeasurer->registerRenderTime(t1 - t0, numSamples);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/synth/TestSynth.h"
+#include "standalone/holder/BlockPieces.h"
 #include "standalone/holder/PluginInterface.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -14,7 +15,8 @@ namespace Kesh::Standalone
 {
 // Runs the hosted processor on the audio device: each block it hands the processor the device's
 // input in the device's own output buffers, with the MIDI collected since the last block, lets it
-// process in place, measures the time taken and sends the processor's MIDI to the MIDI output.
+// process in place, measures the time taken and sends the processor's MIDI to the MIDI output. A
+// block longer than the size the processor was prepared for is processed in pieces of that size.
 //
 // Threads: the audio callback on the device's thread; handleIncomingMidiMessage on MIDI input
 // threads; the start and stop callbacks and setMidiOutput on the thread that opens or closes the
@@ -66,6 +68,7 @@ private:
     juce::AudioBuffer<float> tempBuffer;
     juce::MidiBuffer incomingMidi;
     juce::MidiMessageCollector messageCollector;
+    BlockPieces pieces;
     juce::MidiOutput* midiOutput = nullptr;
     // A test-tone synthesiser that lives with the player; it is never prepared or rendered.
     std::unique_ptr<Audio::TestSynth> testSynth;

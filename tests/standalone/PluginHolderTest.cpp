@@ -83,12 +83,21 @@ TEST_F(PluginHolderTest, TheAudioCallbackNeitherAllocatesNorLocks)
     holder->getFeedbackLoopState().muteInput = false;
     device.runBlock();
 
-    // The buffers the fake device hands over are made before counting starts.
-    juce::AudioBuffer<float> in(2, device.bufferSize), out(2, device.bufferSize);
+    // The buffers the fake device hands over are made before counting starts; blocks longer than
+    // the prepared one (a device changing its size without a restart) count as well, muted or not.
+    const auto prepared = device.bufferSize;
+    const int sizes[] = { prepared, 2 * prepared, 8192, prepared / 2 };
+    juce::AudioBuffer<float> in(2, 8192), out(2, 8192);
     AllocationCounter counter;
-    for (int i = 0; i < 20; ++i)
-        holder->audioDeviceIOCallbackWithContext(in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2, device.bufferSize, {});
+    for (const auto mute : { false, true })
+    {
+        holder->getFeedbackLoopState().muteInput = mute;
+        for (int i = 0; i < 20; ++i)
+            for (const auto size : sizes)
+                holder->audioDeviceIOCallbackWithContext(in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2, size, {});
+    }
     EXPECT_EQ(counter.getAllocations(), 0);
+    EXPECT_GT(processorOf(*holder).blocks, 2 * 20 * 4) << "the longer blocks were played";
 }
 
 TEST_F(PluginHolderTest, ADeviceWithoutARateOrBlockSizeLeavesTheProcessorUnpreparedAndTheOutputsSilent)

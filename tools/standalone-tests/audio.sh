@@ -10,14 +10,7 @@ source "$(dirname "$0")/session.sh"
 
 start_x
 start_jack
-mkdir -p "$(dirname "$settings_file")"
-"$make_settings" "$settings_file" > "$work/make-settings.log" 2>&1 || fail "cannot write the settings file"
-
-start_program
-
-# jack_rec takes its client name from the name it is called by.
-recorder="$work/jack_rec-$id"
-ln -s "$(command -v jack_rec)" "$recorder"
+start_playing_program
 "$recorder" -f "$work/out.wav" -d 3 -b 16 Velorin-Arp:out_1 Velorin-Arp:out_2 > "$work/jack_rec.log" 2>&1 || fail "jack_rec failed"
 
 end_program kill -TERM "$app_pid"

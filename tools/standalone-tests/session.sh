@@ -14,7 +14,8 @@
 # - at most 8 JACK servers are registered on a machine at once: a run finding them all taken waits
 #   until another run's server has ended.
 #
-# The sourcing script sets: program (the Velorin-Arp binary) and shots (a folder for screenshots).
+# The sourcing script sets: program (the Velorin-Arp binary) and shots (a folder for screenshots),
+# and make_settings (the settings helper) where it starts the program playing.
 set -u
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velorin-standalone.XXXXXX")
@@ -169,6 +170,17 @@ start_program() {
     echo "window after $(( ($(date +%s%N) - started_at) / 1000000 )) ms" >> "$work/time.log"
     program_has_jack_ports || fail "the program runs without its JACK device"
     unlock_jack_clients
+}
+
+# Starts the program on a settings file whose saved state has the MIDI-file player supplying the
+# chords and playing (written by the settings helper in $make_settings), and makes $recorder: jack_rec
+# under a name of this run's own, as jack_rec takes its client name from the name it is called by.
+start_playing_program() {
+    mkdir -p "$(dirname "$settings_file")"
+    "$make_settings" "$settings_file" > "$work/make-settings.log" 2>&1 || fail "cannot write the settings file"
+    start_program
+    recorder="$work/jack_rec-$id"
+    ln -s "$(command -v jack_rec)" "$recorder"
 }
 
 # The ids of the program's n windows (default 1), one a line. A window that is briefly not viewable
