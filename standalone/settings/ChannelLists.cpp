@@ -39,6 +39,15 @@ void TickList::paint(juce::Graphics& g)
     g.drawText(emptyMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
 }
 
+void TickList::colourChanged()
+{
+    juce::ListBox::colourChanged();
+    // The list box makes its viewport as opaque as its background, yet the viewport paints
+    // nothing: the clip left for paint would then exclude the whole inside, message and background
+    // alike. The list itself stays opaque; its rows draw over what paint leaves.
+    getViewport()->setOpaque(false);
+}
+
 void TickList::paintTick(juce::Graphics& g, int height, bool ticked)
 {
     const auto x = height;

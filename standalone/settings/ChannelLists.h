@@ -22,6 +22,7 @@ public:
     virtual void toggle(int row) = 0;
 
     void paint(juce::Graphics& g) override;
+    void colourChanged() override;
 
 protected:
     void listBoxItemClicked(int row, const juce::MouseEvent& event) override;

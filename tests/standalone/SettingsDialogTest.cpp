@@ -234,6 +234,74 @@ TEST_F(SettingsDialogTest, TheMidiListTellsTheHolderWhatTheUserTicked)
     EXPECT_TRUE(holder->getMidiDevices().devices[0].active);
 }
 
+// What a picture of an empty list shows: the pixels of its grey message (nearly the message's own
+// 0xff808080 on the list's background) in its upper and its lower half, and whether its body, away
+// from the message, shows the list's background.
+struct EmptyListPicture
+{
+    int greyAbove = 0, greyBelow = 0;
+    bool bodyIsBackground = false;
+};
+
+EmptyListPicture lookAtEmptyList(const juce::Image& picture, juce::Rectangle<int> list, juce::Colour background)
+{
+    EmptyListPicture seen;
+    const auto inside = list.reduced(2);
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+        {
+            const auto p = picture.getPixelAt(x, y);
+            const auto lowest = std::min({ p.getRed(), p.getGreen(), p.getBlue() });
+            const auto highest = std::max({ p.getRed(), p.getGreen(), p.getBlue() });
+            if (p.getAlpha() == 255 && lowest >= 0x70 && highest <= 0x90 && highest - lowest <= 8)
+                ++(y < list.getCentreY() ? seen.greyAbove : seen.greyBelow);
+        }
+    seen.bodyIsBackground = picture.getPixelAt(inside.getX() + 2, inside.getBottom() - 2) == background
+                            && picture.getPixelAt(inside.getCentreX(), inside.getBottom() - 2) == background;
+    return seen;
+}
+
+// The message of an empty list shows in grey across its upper half, over the list's background:
+// the MIDI inputs of the dialog on a machine without any, and either channel list without a device.
+TEST_F(SettingsDialogTest, EveryEmptyListShowsItsGreyMessageInItsUpperHalf)
+{
+    build();
+    auto* midi = selector->getMidiInputList();
+    midi->availableInputs = [] { return juce::Array<juce::MidiDeviceInfo>(); };
+    midi->refreshInputs();
+    midi->updateContent();
+    ASSERT_EQ(midi->getItems().size(), 0);
+
+    const auto background = Kesh::GUI::Standalone::SettingsLnF::background;
+    {
+        SCOPED_TRACE("the dialog's MIDI input list");
+        const auto picture = content->createComponentSnapshot(content->getLocalBounds());
+        const auto seen = lookAtEmptyList(picture, content->getLocalArea(midi, midi->getLocalBounds()), background);
+        EXPECT_GT(seen.greyAbove, 20);
+        EXPECT_EQ(seen.greyBelow, 0);
+        EXPECT_TRUE(seen.bodyIsBackground);
+    }
+
+    juce::AudioDeviceManager noDevice;
+    Kesh::GUI::Standalone::AudioDeviceSetupDetails setup;
+    setup.manager = &noDevice;
+    setup.maxInputs = setup.maxOutputs = 2;
+    setup.stereoPairs = true;
+    for (const auto kind : { Settings::ChannelSelector::inputChannels, Settings::ChannelSelector::outputChannels })
+    {
+        SCOPED_TRACE(kind == Settings::ChannelSelector::inputChannels ? "input channels" : "output channels");
+        Settings::ChannelSelector list(setup, kind, "(no audio channels found)");
+        list.setLookAndFeel(&Kesh::GUI::Standalone::SettingsLnF::get());
+        list.setBounds(0, 0, 300, list.bestHeight(100));
+        ASSERT_EQ(list.getItems().size(), 0);
+        const auto seen = lookAtEmptyList(list.createComponentSnapshot(list.getLocalBounds()), list.getLocalBounds(), background);
+        EXPECT_GT(seen.greyAbove, 20);
+        EXPECT_EQ(seen.greyBelow, 0);
+        EXPECT_TRUE(seen.bodyIsBackground);
+        list.setLookAndFeel(nullptr);
+    }
+}
+
 TEST(SettingsLevelMeter, DrawsTheCubeRootAndRestsWhileHidden)
 {
     EXPECT_FLOAT_EQ(Settings::LevelMeter::drawnValue(0.125f), 0.5f);

@@ -197,6 +197,16 @@ program_window() {
     done
 }
 
+# Sets win_x, win_y (its absolute upper-left corner), win_width and win_height for a window id.
+read_geometry() {
+    local geometry
+    geometry=$(xwininfo -id "$1") || fail "no geometry of window $1"
+    win_x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
+    win_y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
+    win_width=$(awk '/Width:/ { print $2 }' <<< "$geometry")
+    win_height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
+}
+
 # Runs a command that quits the program (a close, a signal), waits for the program to end and
 # sets exit_status.
 end_program() {
