@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +91,26 @@ public:
             put(digits[--n]);
     }
 
+    // printf's %p: "(nil)" for a null pointer, else 0x and the digits.
+    void pointer(std::uintptr_t value)
+    {
+        if (value == 0)
+        {
+            text("(nil)");
+            return;
+        }
+        text("0x");
+        hex(value, 1);
+    }
+
+    // printf's %#x: 0x and the digits, but a bare 0.
+    void alternateHex(std::uintptr_t value)
+    {
+        if (value != 0)
+            text("0x");
+        hex(value, 1);
+    }
+
     std::size_t size() const { return length; }
 
 private:
@@ -144,27 +165,19 @@ void writeAll(int fd, const char* data, std::size_t length)
     }
 }
 
-// The system's description of one frame, as backtrace_symbols gives it, read back through a pipe
-// because only the file-descriptor form avoids the heap.
-std::size_t systemText(void* frame, char* out, std::size_t capacity)
+// Every folder of the path, from the top down: the documents folder may be missing too. Works on
+// the path in place, so it needs no memory of its own.
+void makeFolders(char* path)
 {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        return 0;
-    backtrace_symbols_fd(&frame, 1, ends[1]);
-    ::close(ends[1]);
-    std::size_t length = 0;
-    while (length < capacity)
+    for (char* c = path + 1; *c != 0; ++c)
     {
-        const auto got = ::read(ends[0], out + length, capacity - length);
-        if (got <= 0)
-            break;
-        length += (std::size_t) got;
+        if (*c != '/')
+            continue;
+        *c = 0;
+        ::mkdir(path, 0755);
+        *c = '/';
     }
-    ::close(ends[0]);
-    while (length > 0 && (out[length - 1] == '\n' || out[length - 1] == '\r'))
-        --length;
-    return length;
+    ::mkdir(path, 0755);
 }
 
 void killNow(int)
@@ -203,6 +216,38 @@ std::size_t resolvedLine(char* out, std::size_t capacity, int index, const char*
     return line.size();
 }
 
+std::size_t systemText(char* out, std::size_t capacity, const void* frame)
+{
+    // backtrace_symbols' own lookup and form, "file(symbol+0x1f) [0x...]", "file(+0x4ee98d) [0x...]"
+    // or "[0x...]"; its file-descriptor variant, the one without the heap, writes no blank before
+    // the address and leaves out the parentheses of a file loaded at 0.
+    Writer line(out, capacity);
+    Dl_info info {};
+    link_map* map = nullptr;
+    if (dladdr1(frame, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 && info.dli_fname != nullptr
+        && info.dli_fname[0] != 0)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(frame);
+        // Without a symbol the frame is placed relative to the file's load bias.
+        const auto base = info.dli_sname != nullptr ? reinterpret_cast<std::uintptr_t>(info.dli_saddr)
+                                                    : (map != nullptr ? (std::uintptr_t) map->l_addr : 0);
+        line.text(info.dli_fname);
+        line.put('(');
+        if (info.dli_sname != nullptr)
+            line.text(info.dli_sname);
+        if (info.dli_sname != nullptr || base != 0)
+        {
+            line.put(address >= base ? '+' : '-');
+            line.alternateHex(address >= base ? address - base : base - address);
+        }
+        line.text(") ");
+    }
+    line.put('[');
+    line.pointer(reinterpret_cast<std::uintptr_t>(frame));
+    line.put(']');
+    return line.size();
+}
+
 std::size_t systemLine(char* out, std::size_t capacity, const char* text, std::size_t length)
 {
     Writer line(out, capacity);
@@ -229,11 +274,7 @@ void installCrashHandler()
     const int n = backtrace(frames, 2);
     char scratch[512];
     if (n > 0)
-    {
-        Dl_info info;
-        dladdr(frames[0], &info);
-        systemText(frames[0], scratch, sizeof(scratch));
-    }
+        CrashLogFormat::systemText(scratch, sizeof(scratch), frames[0]);
     demangle("_ZN4Kesh10Standalone13writeCrashLogEPv");
 
     stack_t alternate {};
@@ -259,6 +300,7 @@ void installCrashHandler()
 
 void writeCrashLog(void*)
 {
+    // First of all, so that this function is frame 0 of the log.
     void* frames[maxFrames];
     const int n = backtrace(frames, maxFrames);
 
@@ -273,7 +315,7 @@ void writeCrashLog(void*)
     sigaction(SIGALRM, &watchdog, nullptr);
     ::alarm(watchdogSeconds);
 
-    ::mkdir(folderPath, 0755);
+    makeFolders(folderPath);
     ::unlink(filePath);
     const int fd = ::open(filePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -293,7 +335,7 @@ void writeCrashLog(void*)
         else
         {
             char text[4096];
-            const auto textLength = systemText(frames[i], text, sizeof(text));
+            const auto textLength = CrashLogFormat::systemText(text, sizeof(text), frames[i]);
             length = CrashLogFormat::systemLine(lineBuffer, sizeof(lineBuffer), text, textLength);
         }
         writeAll(fd, lineBuffer, length);

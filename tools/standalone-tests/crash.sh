@@ -20,6 +20,8 @@ assert data.endswith(b"\r\n"), "the last line does not end with CR LF"
 lines = data[:-2].split(b"\r\n")
 assert 1 <= len(lines) <= 128, "%d frames" % len(lines)
 resolved = re.compile(rb"^(\d+) {0,2} (\S.*?) {0,34} 0x([0-9a-f]{16}) (.+) \+ (-?\d+)$")
+# backtrace_symbols' own form: "file(symbol+0x1f) [0x...]", "file(+0x4ee98d) [0x...]", "[0x...]".
+system = re.compile(rb"^(.+\([^() ]*?([+-](0x[0-9a-f]+|0))?\) )?\[(0x[0-9a-f]+|\(nil\))\]$")
 named = 0
 for i, line in enumerate(lines):
     assert b"\n" not in line and b"\r" not in line, "stray line break in frame %d" % i
@@ -32,7 +34,7 @@ for i, line in enumerate(lines):
         assert line.index(b" 0x") == line.index(module) + max(len(module.rstrip()), 35), "frame %d: module not padded to 35" % i
         named += 1
     else:
-        assert line and not line.startswith(b"%d " % i) or b"[0x" in line, "frame %d is neither form: %r" % (i, line)
+        assert system.match(line), "frame %d is neither form: %r" % (i, line)
 # A sanitized build runs the handler through the sanitizer's own signal interception, whose frames
 # come first; the first frame of the program itself is the writer.
 runtime = re.compile(rb"lib(asan|ubsan|lsan|clang_rt)[^/]*\.so")
@@ -53,9 +55,9 @@ crash_once() {
 }
 
 crash_once
-first=$(check_log) || fail "the crash log's format: $first"
+first=$(check_log 2>&1) || fail "the crash log's format: $first"
 echo "stale marker" >> "$log"
 crash_once
-second=$(check_log) || fail "the second crash did not replace the log: $second"
+second=$(check_log 2>&1) || fail "the second crash did not replace the log: $second"
 grep -q "stale marker" "$log" && fail "the second crash kept the first log"
 echo "PASS: first log $first; second log $second"
