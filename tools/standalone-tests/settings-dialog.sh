@@ -17,15 +17,23 @@ read_geometry "$window"
 border=$(( (win_width - 500) / 2 ))
 
 # Options in the title bar (at (8, 6) inside the window), then its first entry, "Audio/MIDI
-# Settings...", by the keyboard.
-end=$((SECONDS + wait_limit))
-until dialog=$(xdotool search --onlyvisible --name '^Audio/MIDI Settings$' 2> /dev/null | head -n 1) && [ -n "$dialog" ]; do
-    [ "$SECONDS" -lt "$end" ] || { screenshot settings-dialog-missing; fail "Options > Audio/MIDI Settings... opened no dialog"; }
+# Settings...", by the keyboard; a busy machine may take a while, so each try waits 10 s for the
+# dialog before the next.
+dialog_window() {
+    xdotool search --onlyvisible --name '^Audio/MIDI Settings$' 2> /dev/null | head -n 1
+}
+dialog=
+for attempt in 1 2 3; do
     xdotool mousemove $((win_x + border + 30)) $((win_y + border + 14)) click 1
     sleep 0.5
     xdotool key Down Return
-    sleep 1
+    end=$((SECONDS + 10))
+    until dialog=$(dialog_window) && [ -n "$dialog" ] || [ "$SECONDS" -ge "$end" ]; do
+        sleep 0.2
+    done
+    [ -n "$dialog" ] && break
 done
+[ -n "$dialog" ] || { screenshot settings-dialog-missing; fail "Options > Audio/MIDI Settings... opened no dialog"; }
 
 # The dialog draws itself after it shows; the message is looked for until it is there.
 end=$((SECONDS + wait_limit))
