@@ -13,7 +13,8 @@ namespace Kesh::GUI::Plugins::VelorinArp::MidiPlayer
 {
 using Sequencer::MidiPlayer::ChoiceParam;
 
-ChoiceLabel::ChoiceLabel(PlayerState& state) : label(ChoiceParam::createConnector(state))
+ChoiceLabel::ChoiceLabel(PlayerState& state)
+    : label(ChoiceParam::createConnector(state)), nameListener(state.resource.name, [this] { label.refresh(); })
 {
     label.font = Binaries::StaticFontMap::getFont("Orbitron-Regular.ttf");
     setInterceptsMouseClicks(false, false);
@@ -64,6 +65,11 @@ Area::Area(PlayerState& stateToUse)
       loadButton([this] { loadMidiClicked(); }),
       midiPlayerToggleListener(Parameters::Connector(state.active), [this] { activeChanged(); }, true)
 {
+    // JUCE looks for a drop target upwards from the deepest component under the pointer that takes
+    // clicks. Taking them here makes a drop anywhere on the area find it, not only one over a
+    // control; the screen, the overlay and the name still take none, so clicks on them reach the
+    // controls, and a click that ends here does nothing.
+    setInterceptsMouseClicks(true, true);
     FileDragHelpers::initDefault(this, [this] { loadFile(FileDragHelpers::getFirstFile(*this)); });
 
     typeListener = std::make_unique<Events::ValueListenerDetails::Listener<Resources::Type>>(

@@ -31,6 +31,11 @@ public:
     void resized() override;
 
     Labels::ParamValue label;
+
+private:
+    // The label follows the choice's value, which stays 0 from one user's file to the next: the
+    // file's name tells them apart.
+    Events::ValueListenerDetails::Listener<juce::String> nameListener;
 };
 
 // The list view: the name, with the menu of built-in files over the whole of it.
