@@ -1,12 +1,15 @@
 // The MIDI-file player area inside the whole product editor: a file dragged over any part of it is
 // found by the window's own drag-and-drop dispatch (headless through the peer's dispatch, and on a
-// private X server through a real XDND drop).
+// private X server through a real XDND drop), and the file's name keeps to the space left of the
+// arrows at every editor size.
 #include "editor/modules/MidiPlayerArea.h"
 #include "engine/midiplayer/ChoiceParam.h"
 #include "tests/editor/modules/XdndSource.h"
 #include "tests/editor/support/ProductEditorHost.h"
 #include "tests/engine/midiplayer/MidiBytes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -93,6 +96,13 @@ struct PlayerInEditor
         return snapshot(*host.shell).getPixelAt(p.x, p.y);
     }
 
+    juce::Rectangle<int> inEditor(juce::Component& component) const
+    {
+        return host.shell->getLocalArea(&component, component.getLocalBounds());
+    }
+    // Where a component's pixels lie in the editor: what changes when it is hidden.
+    juce::Rectangle<int> pixelsOf(juce::Component& component) const;
+
     juce::ComponentPeer::DragInfo drag(juce::Point<int> inArea) const
     {
         juce::ComponentPeer::DragInfo info;
@@ -106,6 +116,32 @@ struct PlayerInEditor
     juce::File loadedBefore = temp / "Before.mid";
     ProductEditorHost host;
 };
+
+// The bounds of the pixels that differ between two pictures of the same size; empty when none do.
+// A component drawn through a transform leaves differences of a level or two along its edges:
+// those do not count.
+juce::Rectangle<int> differingPixels(const juce::Image& a, const juce::Image& b)
+{
+    const auto differs = [](juce::Colour p, juce::Colour q) {
+        return std::abs(p.getRed() - q.getRed()) > 8 || std::abs(p.getGreen() - q.getGreen()) > 8
+               || std::abs(p.getBlue() - q.getBlue()) > 8;
+    };
+    juce::Rectangle<int> found;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (differs(a.getPixelAt(x, y), b.getPixelAt(x, y)))
+                found = found.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : found.getUnion({ x, y, 1, 1 });
+    return found;
+}
+
+juce::Rectangle<int> PlayerInEditor::pixelsOf(juce::Component& component) const
+{
+    const auto with = snapshot(*host.shell);
+    component.setVisible(false);
+    const auto without = snapshot(*host.shell);
+    component.setVisible(true);
+    return differingPixels(with, without);
+}
 
 // The part of the area that the module it lies in shows (the area reaches beyond the module).
 juce::Rectangle<int> visiblePart(MidiPlayer::Area& area)
@@ -307,5 +343,95 @@ TEST_F(DropOnThePlayerUnderX, ADragThatLeavesTheWindowEndsTheHighlightAndLoadsNo
     EXPECT_EQ(editor->player().resource.type, Resources::Binary);
 }
 
+// Chooses the built-in file whose name shows longest or shortest.
+void chooseBuiltIn(Sequencer::MidiPlayer::State& player, bool longest)
+{
+    const auto names = Sequencer::MidiPlayer::ChoiceParam(player).getNames();
+    const auto shown = [](const juce::String& name) {
+        Resources::Resource resource;
+        resource.type = Resources::Binary;
+        resource.name = name;
+        return Resources::getDisplayText(resource).length();
+    };
+    const auto found = std::max_element(names.begin(), names.end(), [&](const auto& a, const auto& b) {
+        return longest ? shown(a) < shown(b) : shown(a) > shown(b);
+    });
+    Sequencer::MidiPlayer::ChoiceParam::createConnector(player).setIndex((int) (found - names.begin()));
+}
+
+// Bug: the name was laid out wider than the panel showed it: a built-in name ran up to the arrows
+// and a user's file's name was clipped mid-letter, never cut with an ellipsis.
+TEST(PlayerName, TheNameKeepsLeftOfTheArrowsAndRightOfTheCloseButtonAndALongOneEndsInAnEllipsis)
+{
+    PlayerInEditor editor(Edition::plugin);
+    auto& area = editor.area();
+    auto& player = editor.player();
+    const auto longFile = editor.temp / "A user's groove with a name far too long for the little screen.mid";
+    const auto shortFile = editor.temp / "Riff.mid";
+    for (const auto& file : { longFile, shortFile })
+    {
+        const auto bytes = song();
+        file.replaceWithData(bytes.getData(), bytes.getSize());
+    }
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> choose;
+        bool cut;
+    };
+    const Case cases[] {
+        { "the longest built-in name", [&] { chooseBuiltIn(player, true); }, true },
+        { "the shortest built-in name", [&] { chooseBuiltIn(player, false); }, false },
+        { "a user's file with a long name", [&] { area.loadFile(longFile); }, true },
+        { "a user's file with a short name", [&] { area.loadFile(shortFile); }, false },
+    };
+
+    for (int size : { 250, 500, 1000 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(juce::String(c.name) + " at " + juce::String(size));
+            editor.host.shell->setSize(size, size);
+            c.choose();
+            waitTicks();
+
+            MidiPlayer::ChoiceLabel* name = nullptr;
+            juce::Component* closeButton = nullptr;
+            if (auto* list = dynamic_cast<MidiPlayer::FileChoice*>(area.choiceHolder.getContent()))
+                name = &list->label;
+            else if (auto* file = dynamic_cast<MidiPlayer::ChoiceLabelAndCloseButton*>(area.choiceHolder.getContent()))
+            {
+                name = &file->label;
+                closeButton = &file->closeButton;
+            }
+            ASSERT_NE(name, nullptr);
+
+            const auto& full = name->label.getText();
+            const auto& shown = name->label.getShownText();
+            if (c.cut)
+            {
+                EXPECT_TRUE(shown.endsWith("...")) << shown;
+                EXPECT_TRUE(full.startsWith(shown.dropLastCharacters(3).trimEnd())) << shown;
+            }
+            else
+                EXPECT_EQ(shown, full);
+
+            const auto text = editor.pixelsOf(name->label);
+            ASSERT_FALSE(text.isEmpty()) << "the name is drawn";
+            const auto arrows = editor.inEditor(area.previousHolder);
+            EXPECT_LE(text.getRight(), arrows.getX())
+                << text.toString() << " reaches the arrows at " << arrows.toString();
+            EXPECT_GE(text.getX(), editor.inEditor(area.screen).getX()) << "on the screen";
+            if (closeButton != nullptr)
+            {
+                const auto cross = editor.pixelsOf(*closeButton);
+                EXPECT_GE(text.getX(), cross.getRight()) << text.toString() << " runs under the close button at "
+                                                         << cross.toString();
+            }
+            if (c.cut)
+                EXPECT_GT(text.getRight(), arrows.getX() - arrows.getWidth())
+                    << "a cut name uses the space up to the arrows";
+        }
+}
 } // namespace
 } // namespace Kesh::Testing
