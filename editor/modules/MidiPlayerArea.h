@@ -22,7 +22,9 @@ namespace Kesh::GUI::Plugins::VelorinArp::MidiPlayer
 {
 using PlayerState = Kesh::Sequencer::MidiPlayer::State;
 
-// The current file's name in Orbitron; it takes no clicks.
+// The current file's name in Orbitron; it takes no clicks. The name lies only in the part of the
+// label that its owner keeps clear of the controls beside it, and a name too long for that part
+// ends in an ellipsis.
 class ChoiceLabel : public Widget
 {
 public:
@@ -30,7 +32,19 @@ public:
 
     void resized() override;
 
+    // Keeps the name right of `left` (none: from the label's left edge) and left of `right`.
+    void keepClearOf(juce::Component* left, juce::Component& right);
+
     Labels::ParamValue label;
+
+private:
+    // The name as it fits the label's width at the size it is drawn.
+    juce::String fitted(const juce::String& name) const;
+
+    juce::Range<float> space { 0.0f, 1.0f };
+    // The label follows the choice's value, which stays 0 from one user's file to the next: the
+    // file's name tells them apart.
+    Events::ValueListenerDetails::Listener<juce::String> nameListener;
 };
 
 // The list view: the name, with the menu of built-in files over the whole of it.
@@ -97,6 +111,7 @@ private:
     void typeChanged();
     void arrowsChanged();
     void activeChanged();
+    void fitName();
 
     // Declared last: they stop polling before what they touch goes.
     Parameters::Listener midiPlayerToggleListener;

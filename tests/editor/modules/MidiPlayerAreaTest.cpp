@@ -98,6 +98,13 @@ TEST_F(AreaFixture, AUsersFileShowsTheLabelWithoutArrowsAndTheCloseButtonReturns
     EXPECT_FALSE(hasArrows());
     EXPECT_EQ(labelView()->label.label.getText(), "Groove");
 
+    // Bug: the name followed the choice's value, which a user's file leaves at 0, so a second
+    // user's file kept the first one's name.
+    area.loadFile(writeFile("Second Groove.mid", song()));
+    waitTicks();
+    ASSERT_NE(labelView(), nullptr);
+    EXPECT_EQ(labelView()->label.label.getText(), "Second Groove");
+
     click(labelView()->closeButton.toggle);
     waitTicks();
     EXPECT_EQ(state.midiPlayer.resource.type, Resources::Binary);
