@@ -185,6 +185,15 @@ program_window() {
     done
 }
 
+# Sets x and y to the screen place of the window whose id is in $window (the window manager may
+# have moved it: openbox moves a window that grows past the screen's edge).
+locate() {
+    local geometry
+    geometry=$(xwininfo -id "$window") || fail "no geometry of window $window"
+    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
+    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
+}
+
 # Runs a command that quits the program (a close, a signal), waits for the program to end and
 # sets exit_status.
 end_program() {
