@@ -2,6 +2,7 @@
 #include "gui/files/FileDragHelpers.h"
 #include "gui/files/FileDragger.h"
 #include "gui/widgets/Widget.h"
+#include "tests/gui/support/RepaintCounter.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace
 {
 using namespace Kesh;
 using namespace Kesh::GUI;
-
-// Counts the repaints of a visible component through its cached image, which every repaint
-// invalidates.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override { return ++count, true; }
-    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
-    void releaseResources() override {}
-    int count = 0;
-};
 
 struct DropTarget : Widget, FileDragger
 {
@@ -66,26 +56,36 @@ TEST(FileDrop, ADropHandsItsFilesToOnDropThenEndsTheDrag)
 TEST(FileDrop, ADragThatOnlyPassesRepaintsTwiceAndDropsNothing)
 {
     DropTarget target;
-    target.setVisible(true);
-    auto* counter = new RepaintCounter;
-    target.setCachedComponentImage(counter);
+    const auto& repaints = Testing::countRepaints(target);
     int drops = 0, moves = 0;
     target.onMove = [&] { ++moves; };
     FileDragHelpers::initDefault(target, [&] { ++drops; });
 
-    const auto before = counter->count;
     target.fileDragEnter({ "/tmp/a.mid" }, 1, 1);
+    EXPECT_EQ(repaints.count, 1) << "the enter shows the hover";
     target.fileDragMove({ "/tmp/a.mid" }, 2, 2);
+    EXPECT_EQ(repaints.count, 1) << "a move keeps the picture";
     target.fileDragExit({ "/tmp/a.mid" });
-    EXPECT_EQ(counter->count - before, 2);
+    EXPECT_EQ(repaints.count, 2) << "the exit takes the hover away";
     EXPECT_EQ(drops, 0);
-    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(moves, 1) << "the owner's move callback is kept";
 
-    // A target that is no drag target is left as it is.
-    juce::Component plain;
-    FileDragHelpers::initDefault(plain, [&] { ++drops; });
     target.interested = false;
-    EXPECT_FALSE(target.isInterestedInFileDrag({ "/tmp/a.mid" }));
+    EXPECT_FALSE(target.isInterestedInFileDrag({ "/tmp/a.mid" })) << "the owner may refuse every drag";
+}
+
+TEST(FileDrop, AComponentThatIsNoDropTargetIsLeftAlone)
+{
+    // Wiring one must neither reach through a dragger it does not have nor repaint or drop.
+    Widget plain;
+    plain.setSize(10, 10);
+    const auto& repaints = Testing::countRepaints(plain);
+    int drops = 0;
+    FileDragHelpers::initDefault(plain, [&] { ++drops; });
+    EXPECT_EQ(repaints.count, 0);
+    EXPECT_EQ(drops, 0);
+    plain.repaint();
+    EXPECT_EQ(repaints.count, 1) << "the counter does see the component's own repaints";
 }
 
 // The platform dialog is zenity here: a stand-in first on PATH records its arguments and answers
