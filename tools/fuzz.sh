@@ -31,10 +31,16 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:leak_check_at_exit=1:allocat
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1${symbolizer:+:external_symbolizer_path=$symbolizer}
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -detect_leaks=0)
 
-# The fuzzers' scratch files; a fuzzer ended by a finding leaves them behind.
-export TMPDIR=$build/fuzz-tmp
-rm -rf "$TMPDIR"
-mkdir -p "$TMPDIR"
+# The fuzzers' scratch files (a fuzzer ended by a finding leaves them behind), in memory where the
+# machine has a memory file system: the preset targets write a file for every input, and a disk's
+# file system makes that the slowest part of the run.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=$(mktemp -d /dev/shm/velorin-fuzz-tmp.XXXXXX)
+else
+    export TMPDIR=$build/fuzz-tmp
+    rm -rf "$TMPDIR"
+    mkdir -p "$TMPDIR"
+fi
 trap 'rm -rf "$TMPDIR"' EXIT
 
 failed=()
@@ -59,9 +65,11 @@ if [ "$seconds" -gt 0 ] && [ ${#failed[@]} -eq 0 ]; then
         mkdir -p "$work" "$artifacts"
         json=()
         case $name in
-            # Inputs up to 4 MB, so that mutations can nest a document deep enough to exhaust the
-            # stack of what copies or prints it (hundreds of thousands of levels).
-            state_blob | preset | sound_preset) json=(-dict="$root/tests/fuzz/json.dict" -max_len=4194304) ;;
+            # Inputs up to 64 KB, a few times the largest seed: every input is read whole, and at
+            # megabytes a run got through a few hundred of them. Documents nested far too deep
+            # for that size stay covered by the committed regression inputs, replayed whole above
+            # (the copies libFuzzer reads from the corpus here are cut to the limit).
+            state_blob | preset | sound_preset) json=(-dict="$root/tests/fuzz/json.dict" -max_len=65536) ;;
         esac
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
         echo "== fuzz $name for ${seconds}s"

@@ -5,9 +5,12 @@
 #include "framework/json/JsonFiles.h"
 #include "plugin/presets/PresetFile.h"
 #include "plugin/presets/Validator.h"
+#include "tests/fuzz/FreshInstance.h"
 #include "tests/fuzz/Harness.h"
 
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace Kesh::Fuzz
@@ -25,7 +28,15 @@ juce::MemoryBlock saveFile(Presets::Base& preset)
 bool loadFileInto(Presets::Base& preset, const juce::MemoryBlock& bytes, const juce::String& fileName)
 {
     const auto file = getScratchFolder().getChildFile(fileName + "." + preset.getFileExtension());
-    require(file.replaceWithData(bytes.getData(), bytes.getSize()), "the scratch file is written");
+    {
+        // In place and without JUCE's streams: a replacement through a temporary file and a
+        // rename, and JUCE's fsync on every close, made the file system flush the file each time,
+        // which took most of every input's time.
+        std::ofstream out(file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        if (! bytes.isEmpty())
+            out.write(static_cast<const char*>(bytes.getData()), (std::streamsize) bytes.getSize());
+        require(out.good(), "the scratch file is written");
+    }
     // Written faster than the file system's time resolution: the cached verdict of the previous
     // input must not stand for this one.
     Presets::Validation::Validator::getInstance().forget(file);
@@ -42,17 +53,32 @@ nlohmann::json documentOf(const juce::MemoryBlock& bytes)
 
 // Loads the input, then saves the preset as the user's next save would and loads that back: what
 // a loaded preset saves must be a preset of its own class again, or the user's save is lost. A
-// preset loaded from its own save must then save the same once more, or every save and load
+// preset loaded from its own file must then save the same once more, or every save and load
 // changes the user's sound. (A fresh preset may save details its loader normalises, such as a
-// placeholder step, so the comparison starts after the first load of a save.)
-bool loadAndResave(Presets::Base& preset, const std::uint8_t* data, std::size_t size)
+// placeholder step, so the comparison starts after the first load of a save.) A refused file must
+// load nothing; the fresh preset it met then serves the next input.
+template <typename PresetClass>
+bool loadAndResave(FreshInstance<PresetClass>& fresh, const std::uint8_t* data, std::size_t size)
 {
-    const auto accepted = loadFileInto(preset, juce::MemoryBlock(data, size), "Fuzz");
+    if (! loadFileInto(fresh.get(), juce::MemoryBlock(data, size), "Fuzz"))
+    {
+        require(fresh.getLoads() == 0, "a refused file loads nothing");
+        return false;
+    }
+    const auto taken = fresh.take();
+    auto& preset = *taken;
     require(loadFileInto(preset, saveFile(preset), "Fuzz"), "a loaded preset saves as a file its class loads");
     const auto saved = saveFile(preset);
     require(loadFileInto(preset, saved, "Fuzz"), "a loaded preset saves as a file its class loads");
     require(documentOf(saveFile(preset)) == documentOf(saved), "a preset loaded from its own file saves the same");
-    return accepted;
+    return true;
+}
+
+std::unique_ptr<SoundPreset> makeSoundPreset()
+{
+    auto preset = std::make_unique<SoundPreset>();
+    preset->params.addToProcessor(nullptr);
+    return preset;
 }
 
 // Moves every parameter of the list and its children to a value off its default.
@@ -87,15 +113,15 @@ void drawPulses(ProductState& state)
 
 bool loadPreset(const std::uint8_t* data, std::size_t size)
 {
-    ProductState state;
-    return loadAndResave(state, data, size);
+    static FreshInstance<ProductState> fresh([] { return std::make_unique<ProductState>(); },
+                                             [](ProductState& state) -> Presets::Base& { return state; });
+    return loadAndResave(fresh, data, size);
 }
 
 bool loadSoundPreset(const std::uint8_t* data, std::size_t size)
 {
-    SoundPreset preset;
-    preset.params.addToProcessor(nullptr);
-    return loadAndResave(preset, data, size);
+    static FreshInstance<SoundPreset> fresh(makeSoundPreset, [](SoundPreset& preset) -> Presets::Base& { return preset; });
+    return loadAndResave(fresh, data, size);
 }
 
 std::vector<Seed> makePresetSeeds()
@@ -120,19 +146,14 @@ std::vector<Seed> makePresetSeeds()
 std::vector<Seed> makeSoundPresetSeeds()
 {
     std::vector<Seed> seeds;
+    seeds.push_back({ "default.json", saveFile(*makeSoundPreset()) });
     {
-        SoundPreset preset;
-        preset.params.addToProcessor(nullptr);
-        seeds.push_back({ "default.json", saveFile(preset) });
-    }
-    {
-        SoundPreset preset;
-        preset.params.addToProcessor(nullptr);
+        const auto preset = makeSoundPreset();
         int counter = 0;
-        moveParameters(preset.params, counter);
-        preset.name = "Moved";
+        moveParameters(preset->params, counter);
+        preset->name = "Moved";
         drainMessages();
-        seeds.push_back({ "moved-parameters.json", saveFile(preset) });
+        seeds.push_back({ "moved-parameters.json", saveFile(*preset) });
     }
     return seeds;
 }

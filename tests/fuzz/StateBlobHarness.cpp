@@ -5,6 +5,7 @@
 #include "framework/binaries/Registry.h"
 #include "plugin/processor/Base.h"
 #include "plugin/state/StateBlob.h"
+#include "tests/fuzz/FreshInstance.h"
 #include "tests/fuzz/Harness.h"
 
 #include <cstdio>
@@ -41,12 +42,17 @@ juce::MemoryBlock saveState(Processor& processor)
 
 bool loadStateBlob(const std::uint8_t* data, std::size_t size)
 {
-    // A fresh plug-in instance per input, so that every input is judged on its own.
-    auto processor = makeProcessor(juce::AudioProcessor::wrapperType_VST3);
+    // Every input meets a fresh plug-in instance, so that it is judged on its own.
+    static FreshInstance<Processor> fresh([] { return makeProcessor(juce::AudioProcessor::wrapperType_VST3); },
+                                          [](Processor& p) -> Presets::Base& { return p.getStateRef(); });
 
-    const auto accepted = Audio::Plugin::readJsonFromBinary(data, (int) size).is_object();
-    processor->setStateInformation(data, (int) size);
+    // A blob taken is loaded into the state tree at once; a refused one leaves the instance as it
+    // was. The reader's verdict is the loader's: the harness does not read the blob a second time.
+    fresh.get().setStateInformation(data, (int) size);
     drainMessages();
+    if (fresh.getLoads() == 0)
+        return false;
+    const auto processor = fresh.take();
 
     // Whatever was restored, the host must get a readable state back...
     const auto saved = saveState(*processor);
@@ -73,7 +79,7 @@ bool loadStateBlob(const std::uint8_t* data, std::size_t size)
     if (documentAgain != document)
         std::fprintf(stderr, "fuzz: the second save differs: %s\n", nlohmann::json::diff(document, documentAgain).dump().c_str());
     require(documentAgain == document, "a restored state saves as it was");
-    return accepted;
+    return true;
 }
 
 std::size_t mutateStateBlob(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)

@@ -8,14 +8,6 @@ program=${1:?program}
 shots=${3:?screenshot folder}
 source "$(dirname "$0")/session.sh"
 
-# Where the window is now (openbox moves a window that grows past the screen's edge).
-locate() {
-    local geometry
-    geometry=$(xwininfo -id "$window") || fail "no geometry of window $window"
-    x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
-    y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
-}
-
 # The editor's side, from the window's width.
 editor_side() {
     local w

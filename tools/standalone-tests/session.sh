@@ -207,6 +207,14 @@ read_geometry() {
     win_height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
 }
 
+# Sets x and y to the screen place of the window whose id is in $window (the window manager may
+# have moved it: openbox moves a window that grows past the screen's edge).
+locate() {
+    read_geometry "$window"
+    x=$win_x
+    y=$win_y
+}
+
 # Runs a command that quits the program (a close, a signal), waits for the program to end and
 # sets exit_status.
 end_program() {

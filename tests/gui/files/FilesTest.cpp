@@ -2,6 +2,8 @@
 #include "gui/files/FileDragHelpers.h"
 #include "gui/files/FileDragger.h"
 #include "gui/widgets/Widget.h"
+#include "tests/gui/support/FakeFileDialog.h"
+#include "tests/gui/support/RepaintCounter.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +16,6 @@ namespace
 {
 using namespace Kesh;
 using namespace Kesh::GUI;
-
-// Counts the repaints of a visible component through its cached image, which every repaint
-// invalidates.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override { return ++count, true; }
-    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
-    void releaseResources() override {}
-    int count = 0;
-};
 
 struct DropTarget : Widget, FileDragger
 {
@@ -66,90 +57,63 @@ TEST(FileDrop, ADropHandsItsFilesToOnDropThenEndsTheDrag)
 TEST(FileDrop, ADragThatOnlyPassesRepaintsTwiceAndDropsNothing)
 {
     DropTarget target;
-    target.setVisible(true);
-    auto* counter = new RepaintCounter;
-    target.setCachedComponentImage(counter);
+    const auto& repaints = Testing::countRepaints(target);
     int drops = 0, moves = 0;
     target.onMove = [&] { ++moves; };
     FileDragHelpers::initDefault(target, [&] { ++drops; });
 
-    const auto before = counter->count;
     target.fileDragEnter({ "/tmp/a.mid" }, 1, 1);
+    EXPECT_EQ(repaints.count, 1) << "the enter shows the hover";
     target.fileDragMove({ "/tmp/a.mid" }, 2, 2);
+    EXPECT_EQ(repaints.count, 1) << "a move keeps the picture";
     target.fileDragExit({ "/tmp/a.mid" });
-    EXPECT_EQ(counter->count - before, 2);
+    EXPECT_EQ(repaints.count, 2) << "the exit takes the hover away";
     EXPECT_EQ(drops, 0);
-    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(moves, 1) << "the owner's move callback is kept";
 
-    // A target that is no drag target is left as it is.
-    juce::Component plain;
-    FileDragHelpers::initDefault(plain, [&] { ++drops; });
     target.interested = false;
-    EXPECT_FALSE(target.isInterestedInFileDrag({ "/tmp/a.mid" }));
+    EXPECT_FALSE(target.isInterestedInFileDrag({ "/tmp/a.mid" })) << "the owner may refuse every drag";
 }
 
-// The platform dialog is zenity here: a stand-in first on PATH records its arguments and answers
-// with the path in "answer" (none: cancelled).
+TEST(FileDrop, AComponentThatIsNoDropTargetIsLeftAlone)
+{
+    // Wiring one must neither reach through a dragger it does not have nor repaint or drop.
+    Widget plain;
+    plain.setSize(10, 10);
+    const auto& repaints = Testing::countRepaints(plain);
+    int drops = 0;
+    FileDragHelpers::initDefault(plain, [&] { ++drops; });
+    EXPECT_EQ(repaints.count, 0);
+    EXPECT_EQ(drops, 0);
+    plain.repaint();
+    EXPECT_EQ(repaints.count, 1) << "the counter does see the component's own repaints";
+}
+
 struct FileDialog : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        folder() = juce::File::createTempFile("dialog");
-        folder().createDirectory();
-        const auto script = folder().getChildFile("zenity");
-        script.replaceWithText("#!/bin/sh\n"
-                               "printf '%s\\n' \"$@\" > \"" + folder().getFullPathName() + "/args\"\n"
-                               "answer=\"" + folder().getFullPathName() + "/answer\"\n"
-                               "[ -s \"$answer\" ] || exit 1\n"
-                               "cat \"$answer\"\n",
-                               false, false, "\n");
-        script.setExecutePermission(true);
-        const auto path = folder().getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable("PATH", "");
-        setenv("PATH", path.toRawUTF8(), 1);
-        ASSERT_TRUE(juce::FileChooser::isPlatformDialogAvailable());
-    }
-    static void TearDownTestSuite() { folder().deleteRecursively(); }
-
-    static juce::File& folder()
-    {
-        static juce::File file;
-        return file;
-    }
-
-    void SetUp() override
-    {
-        folder().getChildFile("args").deleteFile();
-        folder().getChildFile("answer").deleteFile();
-    }
-    void answer(const juce::File& file) { folder().getChildFile("answer").replaceWithText(file.getFullPathName()); }
-    // The dialog ran and its completion has had time to come back.
-    bool dialogFinished()
-    {
-        const auto ran = Testing::pumpUntil([] { return folder().getChildFile("args").existsAsFile(); });
-        Testing::pumpMessages(400);
-        return ran;
-    }
-    juce::StringArray arguments() { return juce::StringArray::fromLines(folder().getChildFile("args").loadFileAsString()); }
+    void SetUp() override { ASSERT_TRUE(juce::FileChooser::isPlatformDialogAvailable()); }
+    juce::File folder() const { return dialog.folder; }
+    Testing::FakeFileDialog dialog;
 };
 
 TEST_F(FileDialog, TheChosenFileReachesItsCallbackAndACancelledDialogCallsNothing)
 {
     const auto chosen = folder().getChildFile("song.mid");
-    answer(chosen);
+    dialog.answer(chosen);
     std::vector<juce::File> files;
     Helpers::launchFileBrowser([&files](const juce::File& f) { files.push_back(f); },
                                juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                                nullptr, "Load MIDI", folder(), "*.mid;*.midi");
     ASSERT_TRUE(Testing::pumpUntil([&files] { return ! files.empty(); }));
     EXPECT_EQ(files, std::vector<juce::File> { chosen });
-    EXPECT_TRUE(arguments().contains("--file-filter=*.mid *.midi"));
-    EXPECT_TRUE(arguments().contains("--title=Load MIDI"));
+    EXPECT_TRUE(dialog.arguments().contains("--file-filter=*.mid *.midi"));
+    EXPECT_TRUE(dialog.arguments().contains("--title=Load MIDI"));
 
-    SetUp();
+    dialog.answer();
     Helpers::launchFileBrowser([&files](const juce::File& f) { files.push_back(f); },
                                juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                                nullptr, "Load MIDI", folder(), "*.mid");
-    ASSERT_TRUE(dialogFinished());
+    ASSERT_TRUE(dialog.finished());
     EXPECT_EQ(files.size(), 1u);
 }
 
@@ -164,13 +128,12 @@ TEST_F(FileDialog, AUrlCallbackAlwaysRunsWithAnEmptyUrlWhenCancelled)
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_TRUE(urls[0].isEmpty());
     // An empty pattern list shows every file.
-    for (const auto& argument : arguments())
+    for (const auto& argument : dialog.arguments())
         EXPECT_FALSE(argument.startsWith("--file-filter")) << argument;
-    EXPECT_TRUE(arguments().contains("--save"));
+    EXPECT_TRUE(dialog.arguments().contains("--save"));
 
-    SetUp();
     const auto chosen = folder().getChildFile("mine.json");
-    answer(chosen);
+    dialog.answer(chosen);
     Helpers::launchFileBrowser([&urls](const juce::URL& u) { urls.push_back(u); },
                                juce::FileBrowserComponent::saveMode, nullptr, "Save Preset", folder(), "*.json");
     ASSERT_TRUE(Testing::pumpUntil([&urls] { return urls.size() == 2; }));
@@ -179,7 +142,7 @@ TEST_F(FileDialog, AUrlCallbackAlwaysRunsWithAnEmptyUrlWhenCancelled)
 
 TEST_F(FileDialog, TheGeneralFormHandsOverTheChooserWithItsResults)
 {
-    answer(folder().getChildFile("a.mid"));
+    dialog.answer(folder().getChildFile("a.mid"));
     juce::String title;
     juce::Array<juce::File> results;
     bool done = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,15 +144,43 @@ TEST_F(Keys, AGoneListenerHearsNothingAndTheMapKeepsItsKey)
     EXPECT_EQ(map.entries.size(), 1u);
 }
 
-TEST(KeyHandler, LeavesTheComponentItListensToAndSurvivesIt)
+// Key presses through a real window's dispatch, which only a display gives:
+// "gui.DisplayCasesOnAPrivateXServer" runs these.
+struct KeyHandlerUnderX : ::testing::Test
 {
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display";
+        map.addKey('z');
+        held.keys.insert('z');
+        component->setSize(50, 50);
+        component->addToDesktop(0);
+    }
+
+    // What the window's peer does with a press of the key: true when a listener consumed it.
+    bool pressThroughTheWindow() { return component->getPeer()->handleKeyPress(KeyPress('z')); }
+
+    HeldKeys held;
     Map map;
-    auto component = std::make_unique<juce::Component>();
+    std::unique_ptr<juce::Component> component = std::make_unique<juce::Component>();
+};
+
+TEST_F(KeyHandlerUnderX, LeavesTheComponentItListensToAndSurvivesIt)
+{
+    ASSERT_NE(component->getPeer(), nullptr);
+    EXPECT_FALSE(pressThroughTheWindow()) << "nobody listens yet";
     {
         Handler handler(*component, map);
+        EXPECT_TRUE(pressThroughTheWindow());
     }
+    EXPECT_FALSE(pressThroughTheWindow()) << "a handler gone no longer hears the window's keys";
+
     auto handler = std::make_unique<Handler>(*component, map);
+    EXPECT_TRUE(pressThroughTheWindow());
     component.reset();
+    EXPECT_EQ(handler->component.getComponent(), nullptr) << "it knows its component has gone";
+    // Its end may not reach the component that has gone (a sanitizer build reports it).
     handler.reset();
 }
 } // namespace

@@ -134,13 +134,15 @@ TEST(LayoutFiles, ResolveEveryParentChainToPluginWithinThreeLinks)
     }
 }
 
-TEST(ColourFile, HoldsExactlyTheListedColours)
+// "Colors.json" holds exactly these colours, each as four integer components.
+template <std::size_t count>
+void expectColourFile(const LayoutTable::Colour (&colours)[count])
 {
     const auto document = readResource("Colors.json");
     ASSERT_TRUE(document.is_object());
-    EXPECT_EQ(document.size(), std::size(LayoutTable::colours));
+    EXPECT_EQ(document.size(), count);
 
-    for (const auto& colour : LayoutTable::colours)
+    for (const auto& colour : colours)
     {
         SCOPED_TRACE(colour.name);
         ASSERT_TRUE(document.contains(colour.name));
@@ -152,26 +154,134 @@ TEST(ColourFile, HoldsExactlyTheListedColours)
         for (const auto& [key, expected] : components)
         {
             ASSERT_TRUE(entry.contains(key) && entry.at(key).is_number_integer()) << key;
-            EXPECT_EQ(entry.at(key).get<int>(), expected) << key;
+            EXPECT_EQ(entry.at(key).template get<int>(), expected) << key;
         }
     }
 }
 
-TEST(ConstantFile, HoldsExactlyTheListedConstantsWrittenWithAFraction)
+// "Constants.json" holds exactly these constants, each written with a fraction.
+template <std::size_t count>
+void expectConstantFile(const LayoutTable::Constant (&constants)[count])
 {
     const auto document = readResource("Constants.json");
     ASSERT_TRUE(document.is_object());
-    EXPECT_EQ(document.size(), std::size(LayoutTable::constants));
+    EXPECT_EQ(document.size(), count);
 
-    for (const auto& constant : LayoutTable::constants)
+    for (const auto& constant : constants)
     {
         SCOPED_TRACE(constant.name);
         ASSERT_TRUE(document.contains(constant.name));
         const auto& entry = document.at(constant.name);
         ASSERT_EQ(entry.size(), 1u);
         ASSERT_TRUE(entry.contains("value") && entry.at("value").is_number_float());
-        EXPECT_EQ(entry.at("value").get<double>(), constant.value);
+        EXPECT_EQ(entry.at("value").template get<double>(), constant.value);
     }
+}
+
+TEST(ColourFile, HoldsExactlyTheListedColours)
+{
+    expectColourFile(LayoutTable::colours);
+}
+
+TEST(ConstantFile, HoldsExactlyTheListedConstantsWrittenWithAFraction)
+{
+    expectConstantFile(LayoutTable::constants);
+}
+
+// Numbers the product's design fixes, typed in here by hand and not taken from the generator: the
+// tables the generator writes, and the test above that compares the files with them, share every
+// fault of the generator's own tables; these do not.
+namespace Design
+{
+struct Element
+{
+    const char* file;
+    const char* name;
+    const char* parent;
+    int x, y, width, height;
+};
+
+// The editor's main areas, what the main component and the editing area place, and the MIDI-file
+// player's parts.
+constexpr Element elements[] = {
+    { "Main.json", "Resizer", "Plugin", 962, 962, 50, 50 },
+    { "ArpHeader.json", "ArpHeader", "Plugin", 0, 0, 1000, 70 },
+    { "Main.json", "PreviewBackground", "Plugin", 0, 50, 1000, 120 },
+    { "Main.json", "PatternPreview", "Plugin", 17, 80, 970, 80 },
+    { "Main.json", "PatternKeyswitch", "Plugin", 2000, 100, 900, 35 },
+    { "BrushModule.json", "BrushModule", "Plugin", 0, 165, 1000, 75 },
+    { "Main.json", "ArpEditing", "Plugin", 0, 243, 1000, 427 },
+    { "Main.json", "BottomModuleHolder", "Plugin", 0, 670, 1000, 330 },
+    { "Main.json", "PianoRoll", "ArpEditing", 47, 0, 953, 427 },
+    { "Main.json", "ArpOverlay", "ArpEditing", 0, 0, 1000, 427 },
+    { "Main.json", "StepPitch", "PianoRoll", 0, 0, 45, 427 },
+    { "Main.json", "PianoBack", "Plugin", 0, 0, 1000, 1000 },
+    { "Main.json", "MiddleRow", "Plugin", 0, 460, 45, 80 },
+    { "Main.json", "PreviewDisplay", "Plugin", 25, 36, 975, 964 },
+    { "ArpParamModule.json", "ArpParamModule", "Plugin", 15, 225, 470, 750 },
+    { "SoundModule.json", "SoundModule", "Plugin", 485, 224, 470, 750 },
+    { "ArpHeader.json", "MappingPopup", "Plugin", -10, 150, 1020, 300 },
+    { "Popups.json", "UpdatePrompt", "Plugin", 225, 281, 536, 350 },
+    { "Popups.json", "TarnwellLogoPopup", "Plugin", 150, 100, 700, 700 },
+    { "ArpParamModule.json", "MidiPlayer", "ArpParamModule", 25, 250, 950, 200 },
+    { "ArpParamModule.json", "MidiPlayerScreen", "MidiPlayer", 0, 22, 410, 150 },
+    { "ArpParamModule.json", "MidiPlayerChoice", "Plugin", 0, 350, 250, 300 },
+    { "ArpParamModule.json", "MidiPlayerPlay", "MidiPlayer", 345, 55, 55, 90 },
+    { "ArpParamModule.json", "LoadMidi", "Plugin", 320, 320, 26, 350 },
+    { "ArpParamModule.json", "NextFile", "Plugin", 275, 350, 25, 350 },
+    { "ArpParamModule.json", "PrevFile", "Plugin", 240, 350, 25, 350 },
+    { "ArpParamModule.json", "MidiPlayerImport", "Plugin", 170, 0, 1200, 900 },
+    { "ArpParamModule.json", "FlushFile", "MidiPlayer", 0, -140, 180, 600 },
+};
+
+// Every colour of "Colors.json".
+constexpr LayoutTable::Colour colours[] = {
+    { "ArpHeader", 30, 5, 30, 200 },          { "PreviewBack", 20, 5, 5, 255 },
+    { "PreviewBackground", 30, 5, 30, 180 },  { "OSCSelectorBackground", 35, 20, 40, 255 },
+    { "GridColor", 120, 80, 120, 255 },       { "ArpParamModule", 30, 8, 30, 120 },
+    { "LengthDivider", 120, 80, 120, 255 },   { "SwingRefConnector", 120, 80, 120, 0 },
+    { "LogoPopupBack", 30, 8, 40, 255 },      { "BrushBack", 30, 5, 30, 100 },
+    { "MiddleRow", 190, 50, 190, 200 },       { "PrevArrowFrame", 60, 40, 80, 255 },
+    { "NextArrowFrame", 60, 40, 80, 255 },    { "MidiPlayerOverlay", 0, 0, 0, 150 },
+    { "LoopFitOverlay", 0, 0, 0, 150 },       { "SoundBack", 30, 8, 40, 0 },
+    { "PianoRollFrame", 120, 80, 120, 0 },    { "PianoBack", 15, 5, 10, 210 },
+    { "SynthOverlay", 15, 5, 10, 200 },
+};
+
+// Every constant of "Constants.json".
+constexpr LayoutTable::Constant constants[] = {
+    { "PreviewBoxCorner", 12.3 },
+    { "DefaultStroke", 0.003 },
+    { "ThinStroke", 0.002 },
+    { "ThinnerStroke", 0.0013 },
+};
+} // namespace Design
+
+TEST(DesignNumbers, TheLayoutFilesPlaceTheMainAreasAndThePlayersPartsWhereTheDesignDoes)
+{
+    const auto files = readLayoutFiles();
+    const auto& root = files.at("Main.json").value("Plugin", json::object());
+    EXPECT_EQ(numberOf(root, "width"), 1000);
+    EXPECT_EQ(numberOf(root, "height"), 1000);
+
+    for (const auto& element : Design::elements)
+    {
+        SCOPED_TRACE(std::string(element.file) + ": " + element.name);
+        const auto& file = files.at(element.file);
+        ASSERT_TRUE(file.contains(element.name));
+        const auto& entry = file.at(element.name);
+        EXPECT_EQ(entry.value("parent", std::string()), element.parent);
+        EXPECT_EQ(numberOf(entry, "x"), element.x);
+        EXPECT_EQ(numberOf(entry, "y"), element.y);
+        EXPECT_EQ(numberOf(entry, "width"), element.width);
+        EXPECT_EQ(numberOf(entry, "height"), element.height);
+    }
+}
+
+TEST(DesignNumbers, TheColourAndConstantFilesHoldTheDesignsValues)
+{
+    expectColourFile(Design::colours);
+    expectConstantFile(Design::constants);
 }
 
 // The committed files are what the generator writes from its tables: a hand edit, or a table

@@ -1,4 +1,5 @@
 #include "gui/meters/CPUMeterDisplay.h"
+#include "tests/gui/support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,24 @@ TEST(CPUDisplay, ShowsTheWholePercentageOfTheLoadAndChangesOnlyWithIt)
     EXPECT_EQ(display.getText(), "CPU: 0%") << "read once at construction";
     EXPECT_EQ(display.getWidth(), 200);
     EXPECT_EQ(display.getHeight(), 200) << "the size of its window";
+    const auto& repaints = Testing::countRepaints(display);
 
+    // Each reading in turn: the text shown after it, and whether the label repainted for it.
     struct Case
     {
         double load;
         const char* text;
+        bool repaints;
     };
-    for (const auto& c : { Case { 0.1234, "CPU: 12%" }, Case { 0.1299, "CPU: 12%" }, Case { 1.5, "CPU: 100%" }, Case { 0.0, "CPU: 0%" } })
+    for (const auto& c : { Case { 0.0, "CPU: 0%", false }, Case { 0.1234, "CPU: 12%", true }, Case { 0.1299, "CPU: 12%", false },
+                           Case { 0.1299, "CPU: 12%", false }, Case { 1.5, "CPU: 100%", true }, Case { 1.0, "CPU: 100%", false },
+                           Case { 0.0, "CPU: 0%", true } })
     {
         settleLoad(measurer, c.load);
+        const auto before = repaints.count;
         display.readLoad();
         EXPECT_EQ(display.getText(), juce::String(c.text)) << c.load;
+        EXPECT_EQ(repaints.count > before, c.repaints) << c.load;
     }
 }
 

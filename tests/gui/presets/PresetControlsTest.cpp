@@ -7,6 +7,7 @@
 #include "online/versions/Server.h"
 #include "online/versions/ServerSettings.h"
 #include "tests/gui/support/ControlTestSupport.h"
+#include "tests/gui/support/FakeFileDialog.h"
 #include "tests/online/support/LoopbackServer.h"
 #include "tests/plugin/presets/PresetTestSupport.h"
 #include "tests/support/MessageLoop.h"
@@ -234,6 +235,80 @@ TEST_F(PresetControls, LoadingFromAFileNamesThePresetAfterItAndAlwaysRecordsTheS
     EXPECT_EQ(preset.level, 11);
     EXPECT_EQ(preset.name, "Mine");
     EXPECT_EQ(editor.steps(), (Strings { "Load Preset", "Load Preset", "Load Preset" }));
+}
+
+// The menu's file dialogs, answered by the stand-in for the platform's dialog.
+struct PresetDialogs : PresetControls
+{
+    void SetUp() override { ASSERT_TRUE(juce::FileChooser::isPlatformDialogAvailable()); }
+
+    // The dialog the entry opens, and what the stand-in was asked.
+    void chooseAndAnswer(const juce::String& entry, const juce::File& answer)
+    {
+        dialog.answer(answer);
+        choose(entry);
+        ASSERT_TRUE(dialog.finished()) << entry << " opened no dialog";
+    }
+
+    Kesh::Testing::FakeFileDialog dialog;
+};
+
+TEST_F(PresetDialogs, SavingAsksForAFileInTheUserFolderAndSavesItThereWithTheEnding)
+{
+    // Both entries save through the same dialog here: no component takes "Save To Menu" over.
+    for (const auto* entry : { "Save to File", "Save To Menu" })
+    {
+        SCOPED_TRACE(entry);
+        preset.getUserFolder().deleteRecursively();
+        preset.level = 21;
+        chooseAndAnswer(entry, user("Chosen"));
+        EXPECT_TRUE(dialog.arguments().contains("--save"));
+        EXPECT_TRUE(dialog.arguments().contains("--title=Save Preset"));
+        EXPECT_TRUE(dialog.arguments().contains("--file-filter=*.json"));
+        EXPECT_EQ(dialog.startFolder(), preset.getUserFolder()) << "created for the dialog";
+        EXPECT_EQ(Json::loadFromFile(user("Chosen.json"))["Level"], 21);
+        EXPECT_EQ(preset.name, "Chosen");
+    }
+    EXPECT_TRUE(editor.steps().empty()) << "a save records no undo step";
+}
+
+TEST_F(PresetDialogs, SavingOverAPresetAsksOnceAndACancelledDialogWritesNothing)
+{
+    OverwriteAnswers answers;
+    const auto existing = writePreset(user("Keep.json"), presetOf(7));
+    preset.level = 42;
+    answers.replace = true;
+    chooseAndAnswer("Save to File", existing);
+    // The program asks itself, after the dialog, so the dialog is not told to ask as well.
+    EXPECT_FALSE(dialog.arguments().contains("--confirm-overwrite"));
+    EXPECT_EQ(answers.asked, Strings { "Keep.json" });
+    EXPECT_EQ(Json::loadFromFile(existing)["Level"], 42);
+
+    const auto name = preset.name;
+    const auto id = preset.id;
+    preset.level = 43;
+    chooseAndAnswer("Save to File", {});
+    EXPECT_EQ(Json::loadFromFile(existing)["Level"], 42);
+    EXPECT_EQ(preset.getUserFolder().findChildFiles(juce::File::findFiles, false).size(), 1);
+    EXPECT_EQ(preset.name, name);
+    EXPECT_EQ(preset.id, id);
+}
+
+TEST_F(PresetDialogs, LoadingAsksForAPresetAnywhereAndRecordsTheStepEvenWhenCancelled)
+{
+    const auto picked = writePreset(root.getChildFile("Elsewhere/Picked.json"), presetOf(13));
+    chooseAndAnswer("Load from File", picked);
+    EXPECT_FALSE(dialog.arguments().contains("--save"));
+    EXPECT_TRUE(dialog.arguments().contains("--title=Load Preset"));
+    EXPECT_TRUE(dialog.arguments().contains("--file-filter=*.json"));
+    EXPECT_EQ(dialog.startFolder(), preset.getUserFolder());
+    EXPECT_EQ(preset.level, 13);
+    EXPECT_EQ(preset.name, "Picked");
+
+    chooseAndAnswer("Load from File", {});
+    EXPECT_EQ(preset.level, 13);
+    EXPECT_EQ(preset.name, "Picked");
+    EXPECT_EQ(editor.steps(), (Strings { "Load Preset", "Load Preset" }));
 }
 
 TEST_F(SoundControls, AnotherPresetClassListsAndStepsItsOwnPresets)
