@@ -53,7 +53,7 @@ PianoRoll::PianoRoll(SeqController& controllerToUse, Keyboard::Map& keyMap)
       snap(uiState.snap),
       dragMode(PulseDrags::body),
       notesDisplay(sequencer, &controller),
-      grid(sequencer),
+      grid(controller),
       keyListener(keyMap),
       brushListener(uiState.brush, [this] { setMouseCursor(getBrushCursor()); }, true)
 {
@@ -279,7 +279,8 @@ void PianoRoll::velocityDrag(double fy)
     if (! changed)
         return;
     controller.repaintBroadcaster.call();
-    Helpers::commitEdit(controller.getOwner(), "Piano Roll");
+    // Announced like every other edit: the pattern previews draw velocities too.
+    controller.commit("Piano Roll");
 }
 
 void PianoRoll::duplicateSelection()

@@ -127,6 +127,11 @@ bool SeqController::removePulse(int index)
     return removePulses([index](PulseList& pulses) { pulses.erase(pulses.begin() + index); });
 }
 
+bool SeqController::removeAll()
+{
+    return removePulses([](PulseList& pulses) { pulses.clear(); });
+}
+
 void SeqController::selectAll()
 {
     selection.clear();
@@ -198,7 +203,7 @@ void SeqController::removeSelected()
     auto selected = getSelectedPulses();
     if (selected.empty())
     {
-        removePulses([](PulseList& list) { list.clear(); });
+        removeAll();
         sequencer.broadcaster.call();
     }
     else

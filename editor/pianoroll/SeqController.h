@@ -69,6 +69,8 @@ public:
     bool removePulses(const std::function<void(PulseList&)>& edit);
     // Removes the pulse at `index` (nothing for an index that names none), as removePulses does.
     bool removePulse(int index);
+    // Removes every pulse, as removePulses does: the selection empties and nothing is hovered.
+    bool removeAll();
 
     // The edited sequencer and its pulse list.
     Kesh::Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }

@@ -16,17 +16,6 @@ namespace
 {
 using GUI::Plugins::VelorinArp::Modules::UnisonSubOct;
 
-template <typename Wanted>
-Wanted* findInside(juce::Component& root)
-{
-    if (auto* found = dynamic_cast<Wanted*>(&root))
-        return found;
-    for (auto* child : root.getChildren())
-        if (auto* found = findInside<Wanted>(*child))
-            return found;
-    return nullptr;
-}
-
 // The text field open in a bubble over the editor, if any.
 GUI::StringEditor* openField(juce::Component& editor)
 {

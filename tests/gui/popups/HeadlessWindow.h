@@ -8,8 +8,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace Kesh::Testing
 {
+// The first component of that type in the tree under `root` (itself included), depth first; what
+// a test clicks on or reads.
+template <typename Wanted>
+Wanted* findInside(juce::Component& root)
+{
+    if (auto* found = dynamic_cast<Wanted*>(&root))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findInside<Wanted>(*child))
+            return found;
+    return nullptr;
+}
+
 class HeadlessPeer : public juce::ComponentPeer
 {
 public:
@@ -38,11 +53,14 @@ public:
     // The window manager has given the window the focus.
     bool isFocused() const override { return true; }
     void grabFocus() override {}
-    void repaint(const juce::Rectangle<int>&) override {}
+    void repaint(const juce::Rectangle<int>& area) override { repaints.add(area); }
     void performAnyPendingRepaintsNow() override {}
     void setAlpha(float) override {}
     juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
     void textInputRequired(juce::Point<int>, juce::TextInputTarget&) override {}
+
+    // What the components asked to have drawn again, in the window's coordinates.
+    juce::RectangleList<int> repaints;
 
 private:
     juce::Rectangle<int> bounds;
@@ -111,22 +129,57 @@ public:
         }
     }
 
-    // Printable characters as the keyboard types them, to the component with the focus.
+    // A press at `from`, the pointer moved to `to` in a few steps with the button held, a release.
+    void drag(juce::Point<float> from, juce::Point<float> to)
+    {
+        newGesture();
+        move(from);
+        press(from);
+        for (int step = 1; step <= 4; ++step)
+            press(from + (to - from) * (float) step / 4.0f);
+        release(to);
+    }
+
+    // Printable characters as the keyboard types them, to the component with the focus: each key
+    // goes down, is pressed and comes up again.
     void type(const juce::String& text)
     {
         for (auto c : text)
-            getPeer()->handleKeyPress(juce::KeyPress((int) c, {}, c));
+            stroke(juce::KeyPress((int) c, {}, c));
     }
-    void key(int keyCode, juce::ModifierKeys modifiers = {}) { getPeer()->handleKeyPress(juce::KeyPress(keyCode, modifiers, 0)); }
+    void key(int keyCode, juce::ModifierKeys modifiers = {}) { stroke(juce::KeyPress(keyCode, modifiers, 0)); }
+
+    // Told of each key going down (true) and up (false), for code that asks the keyboard which keys
+    // are held rather than waiting for the press.
+    std::function<void(int keyCode, bool down)> onKeyHeld = [](int, bool) {};
 
     void newGesture() { time += 1000; }
 
+    // Whether a component asked for any part of `area` of `component` to be drawn again since the
+    // last forget.
+    bool wasRepainted(juce::Component& component, juce::Rectangle<int> area) const
+    {
+        return peer().repaints.intersects(getLocalArea(&component, area));
+    }
+    void forgetRepaints() { peer().repaints.clear(); }
+
 private:
+    HeadlessPeer& peer() const { return *static_cast<HeadlessPeer*>(getPeer()); }
+
+    void stroke(const juce::KeyPress& key)
+    {
+        onKeyHeld(key.getKeyCode(), true);
+        peer().handleKeyUpOrDown(true);
+        peer().handleKeyPress(key);
+        onKeyHeld(key.getKeyCode(), false);
+        peer().handleKeyUpOrDown(false);
+    }
+
     void send(juce::Point<float> position, juce::ModifierKeys buttons)
     {
         time += 60;
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
-        getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
+        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
                                     juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
                                     juce::MouseInputSource::defaultOrientation, time);
     }
