@@ -38,6 +38,29 @@ point_at() {
     sleep 0.2
 }
 
+# The knob with its bubble above it, in editor coordinates: a typing field opening, a value
+# taken and an undo all change it.
+knob_area() {
+    echo "90x80+$((x + border + 230))+$((y + border + 26 + 425))"
+}
+
+# Waits at most `limit` seconds until the knob area of a new screenshot `name` differs from the one
+# of screenshot `before`; fails when `required` is set and it never does.
+wait_for_change() {
+    local before=$1 name=$2 limit=$3 required=${4:-} end difference
+    end=$((SECONDS + limit))
+    convert "$shots/$before.png" -crop "$(knob_area)" +repage "$work/before.png"
+    while :; do
+        sleep 0.2
+        screenshot "$name"
+        convert "$shots/$name.png" -crop "$(knob_area)" +repage "$work/after.png"
+        difference=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+        [ "${difference%% *}" != 0 ] && return 0
+        [ "$SECONDS" -lt "$end" ] || break
+    done
+    [ -z "$required" ] || fail "$required"
+}
+
 start_x
 start_jack
 start_program
@@ -50,26 +73,27 @@ border=$(( (width - 500) / 2 ))
 
 # The unison amount knob's centre, on the oscillator page of the sound panels.
 point_at 275 481
+screenshot typed-value-start
 xdotool click --repeat 2 --delay 80 1
-sleep 0.5
+wait_for_change typed-value-start typed-value-field "$wait_limit" "a double-click on the knob opened no typing field"
+sleep 0.3
 xdotool type --delay 60 "0.25"
 sleep 0.3
-screenshot typed-value-typing
+screenshot typed-value-typed
 
-# Elsewhere: the dark strip left of the "CHORDS" caption, under the bubble's backdrop.
+# Elsewhere: the dark strip left of the "CHORDS" caption, under the bubble's backdrop. The bubble
+# goes whatever happens to the value.
 point_at 60 355
 xdotool click 1
-sleep 0.5
-screenshot typed-value-clicked-elsewhere
+wait_for_change typed-value-typed typed-value-clicked-elsewhere "$wait_limit" "a click elsewhere left the bubble open"
 
-# Undo, then redo, in the tool bar.
+# Undo, then redo, in the tool bar: each turns the knob when there is a step to go to.
 point_at 418 102
 xdotool click 1
-sleep 0.4
+wait_for_change typed-value-clicked-elsewhere typed-value-undone 5
 point_at 440 102
 xdotool click 1
-sleep 0.4
-screenshot typed-value-undone-and-redone
+wait_for_change typed-value-undone typed-value-redone 5
 
 end_program kill -TERM "$app_pid"
 [ "$exit_status" = 0 ] || fail "SIGTERM ended with status $exit_status"
