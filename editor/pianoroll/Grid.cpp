@@ -91,7 +91,9 @@ private:
 };
 
 Grid::Grid(SeqController& controllerToUse)
-    : controller(controllerToUse), sequencer(controller.getSequencer()), gridListener(sequencer.grid, [this] { rebuildCells(); }, true)
+    : controller(controllerToUse),
+      sequencer(controller.getSequencer()),
+      gridListener(sequencer.grid, [this] { rebuildCells(); }, true)
 {
     setInterceptsMouseClicks(false, false);
     setCachedComponentImage(new CachedCells(*this));

@@ -22,7 +22,9 @@ bool isHeldAlone(char letter)
 
 PatternPreview::PatternPreview(Audio::Plugins::VelorinArp::LivePatterns& patternsToUse,
                                SeqControllerOwner& controllerOwnerToUse)
-    : patterns(patternsToUse), controllerOwner(controllerOwnerToUse), activeListener(patternsToUse, [this] { highlightCurrent(); })
+    : patterns(patternsToUse),
+      controllerOwner(controllerOwnerToUse),
+      activeListener(patternsToUse, [this] { highlightCurrent(); })
 {
     for (int i = 0; i < (int) patterns.patterns.size(); ++i)
     {

@@ -66,8 +66,8 @@ start_jack
 start_program
 sleep 1
 window=$(program_window) || exit 1
-read -r x y width < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-                                                    /Width:/ { w = $2 } END { print x, y, w }')
+read -r x y width < <(xwininfo -id "$window" \
+    | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } END { print x, y, w }')
 [ -n "$width" ] || fail "no geometry of window $window"
 border=$(( (width - 500) / 2 ))
 

@@ -178,10 +178,11 @@ private:
     void send(juce::Point<float> position, juce::ModifierKeys buttons)
     {
         time += 60;
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
-        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position,
-                                    juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, time);
+        auto& modifiers = juce::ModifierKeys::currentModifiers;
+        modifiers = modifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
+        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
     }
 
     juce::Component::SafePointer<juce::Component> content;
