@@ -177,11 +177,8 @@ bool Grid::removeCovering()
 {
     const auto row = Coordinates::rowOfCell(cellArea);
     const auto centre = cellArea.getCentreX();
-    return controller.removePulses([&](PulseList& pulses) {
-        pulses.erase(std::remove_if(pulses.begin(), pulses.end(), [&](const auto& pulse)
-                                    { return pulse.event.noteNum == row && Coordinates::covers(pulse, centre); }),
-                     pulses.end());
-    });
+    return controller.removePulses([&](std::size_t, const auto& pulse)
+                                   { return pulse.event.noteNum == row && Coordinates::covers(pulse, centre); });
 }
 
 bool Grid::removeNoteAt()

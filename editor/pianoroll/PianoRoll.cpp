@@ -330,7 +330,7 @@ void PianoRoll::cursorDrag(double fx, double fy)
 bool PianoRoll::releaseDrag()
 {
     controller.duplicated = false;
-    const auto removed = controller.removePulses([this](PulseList&) { sequencer.removePulsesOutside({ 0.0, 1.0 }); });
+    const auto removed = controller.removePulsesOutside({ 0.0, 1.0 });
     controller.dragCopy.clear();
     return removed;
 }
@@ -338,8 +338,7 @@ bool PianoRoll::releaseDrag()
 bool PianoRoll::clearOverlaps()
 {
     const auto before = sequencer.pulses;
-    controller.removePulses([](PulseList& pulses)
-                            { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(pulses); });
+    controller.clearOverlaps();
     return ! sameSpans(before, sequencer.pulses);
 }
 
