@@ -11,7 +11,7 @@ Main::Main(Audio::Plugins::VelorinArp::State& stateToUse)
       bottom(stateToUse),
       header(stateToUse),
       keyswitch("PatternKeyswitch.svg", Binaries::Namespaces::binaryData),
-      preview(stateToUse.livePatterns),
+      preview(stateToUse.livePatterns, seqControllerOwner),
       brushModule(stateToUse, seqControllerOwner),
       arpEditing(stateToUse, seqControllerOwner),
       previewBackground("PreviewBack.png")

@@ -1,6 +1,7 @@
 #include "editor/modules/BrushModule.h"
 
 #include "editor/pianoroll/SeqController.h"
+#include "engine/product/ui/UpdateContainer.h"
 
 #include <memory>
 
@@ -69,11 +70,12 @@ Audio::Plugins::VelorinArp::Pattern& BrushModule::getEditedPattern() const
 
 void BrushModule::clearAll()
 {
-    // Through a controller of its own, which nobody listens to, so that the commit goes through
-    // the tool bar whatever the piano roll's controller is doing.
-    SeqController controller(getEditedPattern().sequencer, *this, state.uiState);
-    controller.getSequencer().pulses.clear();
-    controller.commit("Piano Roll");
+    // Through the edited pattern's own controller, so that no selected or hovered index outlives
+    // its pulse (a paste would otherwise arrive selected); committed from the tool bar.
+    auto& controller = owner.getController();
+    controller.removeAll();
+    controller.getSequencer().broadcaster.call();
+    Helpers::commitEdit(*this, "Piano Roll");
 }
 
 void BrushModule::patternChanged()

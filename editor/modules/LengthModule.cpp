@@ -141,7 +141,7 @@ void LengthModule::gridChanged()
         for (auto& pulse : sequencer.pulses)
             pulse.time.start = sequencer.quantizeStart(pulse.time.start);
 
-    controller.removePulses([](PulseList& pulses) { Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(pulses); });
+    controller.clearOverlaps();
     controller.commit("Piano Roll");
     controller.changeBroadcaster.call();
 }

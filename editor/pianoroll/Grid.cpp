@@ -2,6 +2,7 @@
 
 #include "editor/pianoroll/PatternCoordinates.h"
 #include "editor/pianoroll/PianoRollStyle.h"
+#include "editor/pianoroll/SeqController.h"
 #include "engine/product/ui/UpdateContainer.h"
 #include "gui/utils/FlexLayout.h"
 #include "gui/utils/TextLine.h"
@@ -89,8 +90,10 @@ private:
     bool valid = false;
 };
 
-Grid::Grid(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencerToUse)
-    : sequencer(sequencerToUse), gridListener(sequencer.grid, [this] { rebuildCells(); }, true)
+Grid::Grid(SeqController& controllerToUse)
+    : controller(controllerToUse),
+      sequencer(controller.getSequencer()),
+      gridListener(sequencer.grid, [this] { rebuildCells(); }, true)
 {
     setInterceptsMouseClicks(false, false);
     setCachedComponentImage(new CachedCells(*this));
@@ -174,12 +177,8 @@ bool Grid::removeCovering()
 {
     const auto row = Coordinates::rowOfCell(cellArea);
     const auto centre = cellArea.getCentreX();
-    auto& pulses = sequencer.pulses;
-    const auto before = pulses.size();
-    pulses.erase(std::remove_if(pulses.begin(), pulses.end(), [&](const auto& pulse)
-                                { return pulse.event.noteNum == row && Coordinates::covers(pulse, centre); }),
-                 pulses.end());
-    return pulses.size() != before;
+    return controller.removePulses([&](std::size_t, const auto& pulse)
+                                   { return pulse.event.noteNum == row && Coordinates::covers(pulse, centre); });
 }
 
 bool Grid::removeNoteAt()

@@ -9,6 +9,8 @@
 
 namespace Kesh::GUI::Plugins::VelorinArp
 {
+class SeqController;
+
 // One cell of the grid behind the notes: an outline in the scheme's "GridColor" whose thickness
 // follows the cell's size relative to the editor. Message thread only.
 class GridBox : public Widget
@@ -28,7 +30,8 @@ public:
 class Grid : public Widget
 {
 public:
-    explicit Grid(Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer);
+    // The pencil's removals go through the controller, which keeps the selection and hover right.
+    explicit Grid(SeqController& controller);
     ~Grid() override;
 
     // Lays the cells out in eleven rows that share the height, each row's cells sharing the width.
@@ -59,6 +62,7 @@ private:
     // Removes the pulses of the cell area's row that cover its centre; returns whether it did.
     bool removeCovering();
 
+    SeqController& controller;
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     std::vector<std::unique_ptr<GridBox>> cells;
     // Where the cells draw: a band along every row and column edge, as wide as the outlines reach

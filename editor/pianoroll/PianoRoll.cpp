@@ -53,7 +53,7 @@ PianoRoll::PianoRoll(SeqController& controllerToUse, Keyboard::Map& keyMap)
       snap(uiState.snap),
       dragMode(PulseDrags::body),
       notesDisplay(sequencer, &controller),
-      grid(sequencer),
+      grid(controller),
       keyListener(keyMap),
       brushListener(uiState.brush, [this] { setMouseCursor(getBrushCursor()); }, true)
 {
@@ -279,7 +279,8 @@ void PianoRoll::velocityDrag(double fy)
     if (! changed)
         return;
     controller.repaintBroadcaster.call();
-    Helpers::commitEdit(controller.getOwner(), "Piano Roll");
+    // Announced like every other edit: the pattern previews draw velocities too.
+    controller.commit("Piano Roll");
 }
 
 void PianoRoll::duplicateSelection()
@@ -329,7 +330,7 @@ void PianoRoll::cursorDrag(double fx, double fy)
 bool PianoRoll::releaseDrag()
 {
     controller.duplicated = false;
-    const auto removed = controller.removePulses([this](PulseList&) { sequencer.removePulsesOutside({ 0.0, 1.0 }); });
+    const auto removed = controller.removePulsesOutside({ 0.0, 1.0 });
     controller.dragCopy.clear();
     return removed;
 }
@@ -337,8 +338,7 @@ bool PianoRoll::releaseDrag()
 bool PianoRoll::clearOverlaps()
 {
     const auto before = sequencer.pulses;
-    controller.removePulses([](PulseList& pulses)
-                            { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(pulses); });
+    controller.clearOverlaps();
     return ! sameSpans(before, sequencer.pulses);
 }
 

@@ -75,45 +75,44 @@ void SeqController::commit(const juce::String& name)
     Helpers::commitEdit(owner, name);
 }
 
-bool SeqController::removePulses(const std::function<void(PulseList&)>& edit)
+bool SeqController::removePulses(const std::function<bool(std::size_t, const PulseList::value_type&)>& remove)
 {
-    auto& pulses = sequencer.pulses;
+    std::vector<int> kept;
+    Kesh::Sequencer::Modifiers::StepPulseSequencer::removePulsesWhere(sequencer.pulses, remove, &kept);
+    return followRemoval(kept);
+}
 
-    // The edits move and drop pulses but never touch their payload beyond reading the row, so the
-    // channel can carry each pulse's old index through them.
-    std::vector<int> channels;
-    channels.reserve(pulses.size());
-    for (std::size_t i = 0; i < pulses.size(); ++i)
-    {
-        channels.push_back(pulses[i].event.channel);
-        pulses[i].event.channel = static_cast<int>(i);
-    }
+bool SeqController::removePulsesOutside(const Ranges::Span<double>& window)
+{
+    std::vector<int> kept;
+    sequencer.removePulsesOutside(window, &kept);
+    return followRemoval(kept);
+}
 
-    edit(pulses);
+bool SeqController::clearOverlaps()
+{
+    std::vector<int> kept;
+    Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(sequencer.pulses, &kept);
+    return followRemoval(kept);
+}
 
-    std::vector<int> newIndexOf(channels.size(), -1);
-    for (std::size_t i = 0; i < pulses.size(); ++i)
-    {
-        const auto old = pulses[i].event.channel;
-        newIndexOf[static_cast<std::size_t>(old)] = static_cast<int>(i);
-        pulses[i].event.channel = channels[static_cast<std::size_t>(old)];
-    }
-
-    if (pulses.size() == channels.size())
+bool SeqController::followRemoval(const std::vector<int>& kept)
+{
+    if (sequencer.pulses.size() == kept.size())
         return false;
 
-    const auto remap = [&](int index) { return index >= 0 && static_cast<std::size_t>(index) < newIndexOf.size()
-                                                   ? newIndexOf[static_cast<std::size_t>(index)]
-                                                   : -1; };
+    const auto follow = [&kept](int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < kept.size() ? kept[static_cast<std::size_t>(index)] : -1;
+    };
 
     const auto oldSelection = selection;
     selection.clear();
     for (const auto index : oldSelection)
-        if (const auto moved = remap(index); moved >= 0)
+        if (const auto moved = follow(index); moved >= 0)
             selection.push_back(moved);
 
     const auto oldHovered = hoveredIndex;
-    hoveredIndex = remap(hoveredIndex);
+    hoveredIndex = follow(hoveredIndex);
 
     if (selection != oldSelection || hoveredIndex != oldHovered)
         changeBroadcaster.call();
@@ -124,7 +123,12 @@ bool SeqController::removePulse(int index)
 {
     if (! exists(index))
         return false;
-    return removePulses([index](PulseList& pulses) { pulses.erase(pulses.begin() + index); });
+    return removePulses([index](std::size_t i, const auto&) { return static_cast<int>(i) == index; });
+}
+
+bool SeqController::removeAll()
+{
+    return removePulses([](std::size_t, const auto&) { return true; });
 }
 
 void SeqController::selectAll()
@@ -147,7 +151,7 @@ void SeqController::quantize(bool starts, bool ends)
     for (const auto index : targets)
         sequencer.quantizePulse(pulses[static_cast<std::size_t>(index)].time, starts, ends);
 
-    removePulses([](PulseList& list) { Kesh::Sequencer::Modifiers::StepPulseSequencer::clearOverlaps(list); });
+    clearOverlaps();
     commit("Quantize");
 }
 
@@ -195,22 +199,17 @@ void SeqController::transposeSelection(int direction)
 
 void SeqController::removeSelected()
 {
-    auto selected = getSelectedPulses();
+    const auto selected = getSelectedPulses();
     if (selected.empty())
     {
-        removePulses([](PulseList& list) { list.clear(); });
+        removeAll();
         sequencer.broadcaster.call();
     }
     else
     {
-        // Highest first, so that the indices still to go stay valid.
-        std::sort(selected.begin(), selected.end(), std::greater<>());
-        removePulses(
-            [&selected](PulseList& list)
-            {
-                for (const auto index : selected)
-                    list.erase(list.begin() + index);
-            });
+        removePulses([&selected](std::size_t index, const auto&) {
+            return std::find(selected.begin(), selected.end(), static_cast<int>(index)) != selected.end();
+        });
     }
     commit("Piano Roll");
 }

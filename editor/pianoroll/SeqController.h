@@ -61,14 +61,23 @@ public:
     // Broadcasts only when the index changes.
     void setHoveredIndex(int index);
 
-    // Runs an edit that may remove pulses but keeps the order of the rest and never changes their
-    // payload other than the times (the sequencer's clean-ups, removals by index), then drops the
-    // removed pulses from the selection and the hover and moves the later indices down, so that no
-    // index comes to name another pulse. Broadcasts a change when the selection or hover moved.
-    // Returns whether any pulse was removed.
-    bool removePulses(const std::function<void(PulseList&)>& edit);
-    // Removes the pulse at `index` (nothing for an index that names none), as removePulses does.
+    // The way pulses leave the edited pattern, whoever removes them. Each removes pulses keeping
+    // the order of the rest, then drops the removed ones from the selection and the hover and moves
+    // the later indices down, so that no index comes to name another pulse; it broadcasts a change
+    // when the selection or hover moved, and returns whether any pulse was removed. None calls the
+    // sequencer's broadcaster or commits.
+    //
+    // The pulses `remove` picks; it sees each pulse with its index.
+    bool removePulses(const std::function<bool(std::size_t, const PulseList::value_type&)>& remove);
+    // The pulse at `index` (nothing for an index that names none).
     bool removePulse(int index);
+    // Every pulse: the selection empties and nothing is hovered.
+    bool removeAll();
+    // The pulses that do not lie entirely inside the window (fractions of the pattern).
+    bool removePulsesOutside(const Ranges::Span<double>& window);
+    // The sequencer's overlap clean-up: cuts overlapping pulses of a row, removes the ones left too
+    // short.
+    bool clearOverlaps();
 
     // The edited sequencer and its pulse list.
     Kesh::Sequencer::Modifiers::StepPulseSequencer& getSequencer() const { return sequencer; }
@@ -90,6 +99,8 @@ public:
 
 private:
     bool exists(int index) const;
+    // Follows a removal that left each former pulse at `kept` (-1 when it went).
+    bool followRemoval(const std::vector<int>& kept);
 
     Kesh::Sequencer::Modifiers::StepPulseSequencer& sequencer;
     juce::Component& owner;

@@ -1,5 +1,6 @@
 #include "editor/previews/PatternPreview.h"
 
+#include "editor/pianoroll/SeqController.h"
 #include "engine/product/patterns/LivePatterns.h"
 #include "engine/product/ui/KeyboardState.h"
 #include "framework/pitch/NoteParam.h"
@@ -19,8 +20,11 @@ bool isHeldAlone(char letter)
 }
 } // namespace
 
-PatternPreview::PatternPreview(Audio::Plugins::VelorinArp::LivePatterns& patternsToUse)
-    : patterns(patternsToUse), activeListener(patternsToUse, [this] { highlightCurrent(); })
+PatternPreview::PatternPreview(Audio::Plugins::VelorinArp::LivePatterns& patternsToUse,
+                               SeqControllerOwner& controllerOwnerToUse)
+    : patterns(patternsToUse),
+      controllerOwner(controllerOwnerToUse),
+      activeListener(patternsToUse, [this] { highlightCurrent(); })
 {
     for (int i = 0; i < (int) patterns.patterns.size(); ++i)
     {
@@ -66,6 +70,10 @@ void PatternPreview::copy(int index)
 
 void PatternPreview::paste(int index)
 {
+    // The pasted pulses replace the pattern's own: over the edited pattern these go through its
+    // controller first, so that no selected or hovered index comes to name a pasted pulse.
+    if (index == controllerOwner.getSlot())
+        controllerOwner.getController().removeAll();
     Audio::Plugins::VelorinArp::Pattern::pasteFromClipboard(patternAt(index), this);
 }
 

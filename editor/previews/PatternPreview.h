@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/arp/CurrentSlotListener.h"
+#include "editor/arp/SeqControllerOwner.h"
 #include "editor/previews/PaddedComp.h"
 #include "editor/previews/PreviewBox.h"
 #include "gui/menus/DropDownMenu.h"
@@ -24,7 +25,8 @@ namespace Kesh::GUI::Plugins::VelorinArp::Modules
 class PatternPreview : public Widget
 {
 public:
-    explicit PatternPreview(Audio::Plugins::VelorinArp::LivePatterns& patterns);
+    // `controllerOwner` edits the current slot's pattern; it must outlive the preview.
+    PatternPreview(Audio::Plugins::VelorinArp::LivePatterns& patterns, SeqControllerOwner& controllerOwner);
 
     void resized() override;
 
@@ -42,6 +44,7 @@ public:
     static juce::Rectangle<float> boxArea() { return { 0.1f, 0.1f, 0.8f, 0.8f }; }
 
     Audio::Plugins::VelorinArp::LivePatterns& patterns;
+    SeqControllerOwner& controllerOwner;
     std::vector<std::unique_ptr<PaddedComp<PreviewBox>>> boxes;
 
 private:

@@ -36,9 +36,24 @@ ParamValue::ParamValue(const Parameters::Connector& connectorToUse)
 
 ParamValue::~ParamValue()
 {
-    // The field's own focus loss must not write through a label that is going.
-    if (auto* editor = getEditor())
+    // Whatever takes the label away with its field open (a click on a popup's backdrop deletes the
+    // bubble holding it, a panel or the whole editor closing) comes before the field's posted
+    // focus loss, which would then never arrive: the typed text is written here. Not when the
+    // label goes during its own write.
+    if (auto* editor = silenceEditor(); editor != nullptr && ! writing)
+        writeText(editor->getText());
+}
+
+StringEditor* ParamValue::silenceEditor()
+{
+    auto* editor = getEditor();
+    if (editor != nullptr)
+    {
+        editor->onReturnKey = nullptr;
         editor->onFocusLost = nullptr;
+        editor->onEscapeKey = nullptr;
+    }
+    return editor;
 }
 
 void ParamValue::refresh()
@@ -99,20 +114,20 @@ void ParamValue::writeText(const juce::String& text)
 
 void ParamValue::closeEditor(bool write)
 {
-    auto* editor = getEditor();
+    // Deleting the field takes its focus away: that must not write a second time.
+    auto* editor = silenceEditor();
     if (editor == nullptr)
         return;
 
-    // Deleting the field takes its focus away: that must not write a second time.
-    editor->onReturnKey = nullptr;
-    editor->onFocusLost = nullptr;
-    editor->onEscapeKey = nullptr;
-
     const SafePointer<ParamValue> safe(this);
     if (write)
+    {
+        writing = true;
         writeText(editor->getText());
+    }
     if (safe == nullptr)
         return;
+    writing = false;
 
     editorHolder.setContent(nullptr);
     repaint();

@@ -13,10 +13,10 @@
 namespace Kesh::GUI::Labels
 {
 // A parameter's value as text, following the parameter by polling. It can open a typing field over
-// itself: Return or a loss of focus writes the typed text through the parameter's setFromText, in
-// one host gesture (and, for a host parameter, one undo step named after it); Escape closes the
-// field without writing. It takes no clicks, so they reach the control beneath. Message thread
-// only.
+// itself: Return, a loss of focus or the label going with the field open writes the typed text
+// through the parameter's setFromText, in one host gesture (and, for a host parameter, one undo
+// step named after it); Escape closes the field without writing. It takes no clicks, so they reach
+// the control beneath. Message thread only.
 class ParamValue : public CustomLabel
 {
 public:
@@ -48,8 +48,12 @@ public:
 private:
     void writeText(const juce::String& text);
     void closeEditor(bool write);
+    // The open field with its closing callbacks cleared; null when none is open.
+    StringEditor* silenceEditor();
 
     OptionalComp editorHolder;
+    // While the typed text is being written: the write may delete the label.
+    bool writing = false;
     Parameters::Connector connector;
     Parameters::Listener listener;
 };

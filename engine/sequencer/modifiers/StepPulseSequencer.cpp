@@ -134,16 +134,36 @@ void StepPulseSequencer::quantizePulse(Ranges::Span<double>& pulse, bool quantis
         pulse.length = qe - qs;
 }
 
-void StepPulseSequencer::removePulsesOutside(const Ranges::Span<double>& window)
+void StepPulseSequencer::removePulsesWhere(TimedEvents<NoteEvent>& pulseList,
+                                           const std::function<bool(std::size_t, const TimedEvent<NoteEvent>&)>& remove,
+                                           std::vector<int>* kept)
 {
-    const auto end = window.start + window.length;
-    pulses.erase(std::remove_if(pulses.begin(), pulses.end(),
-                                [&](const auto& p)
-                                { return ! (window.start <= p.time.start && p.time.start + p.time.length <= end); }),
-                 pulses.end());
+    if (kept != nullptr)
+        kept->assign(pulseList.size(), -1);
+
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pulseList.size(); ++i)
+    {
+        if (remove(i, pulseList[i]))
+            continue;
+        if (kept != nullptr)
+            (*kept)[i] = static_cast<int>(next);
+        if (next != i)
+            pulseList[next] = std::move(pulseList[i]);
+        ++next;
+    }
+    pulseList.erase(pulseList.begin() + static_cast<std::ptrdiff_t>(next), pulseList.end());
 }
 
-void StepPulseSequencer::clearOverlaps(TimedEvents<NoteEvent>& pulseList)
+void StepPulseSequencer::removePulsesOutside(const Ranges::Span<double>& window, std::vector<int>* kept)
+{
+    const auto end = window.start + window.length;
+    const auto outside = [&](std::size_t, const auto& p)
+    { return ! (window.start <= p.time.start && p.time.start + p.time.length <= end); };
+    removePulsesWhere(pulses, outside, kept);
+}
+
+void StepPulseSequencer::clearOverlaps(TimedEvents<NoteEvent>& pulseList, std::vector<int>* kept)
 {
     const auto count = pulseList.size();
     for (std::size_t i = 0; i + 1 < count; ++i)
@@ -172,8 +192,6 @@ void StepPulseSequencer::clearOverlaps(TimedEvents<NoteEvent>& pulseList)
         }
     }
 
-    pulseList.erase(std::remove_if(pulseList.begin(), pulseList.end(),
-                                   [](const auto& p) { return p.time.length < 0.001; }),
-                    pulseList.end());
+    removePulsesWhere(pulseList, [](std::size_t, const auto& p) { return p.time.length < 0.001; }, kept);
 }
 } // namespace Kesh::Sequencer::Modifiers

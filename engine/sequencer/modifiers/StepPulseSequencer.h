@@ -3,7 +3,10 @@
 #include "engine/sequencer/modifiers/Base.h"
 #include "engine/sequencer/modifiers/MusicalTime.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kesh::Sequencer::Modifiers
 {
@@ -37,11 +40,19 @@ public:
     void quantizePulse(Ranges::Span<double>& pulse, bool quantiseStart, bool quantiseEnd) const;
     // The start of a pulse snapped to the grid and clamped to the cells, as quantizePulse does it.
     double quantizeStart(double start) const;
+    // The removals below keep the order of the pulses that stay. `kept`, when given, receives for
+    // each pulse before the removal its index after it, or -1 for one that went: what whoever holds
+    // indices of pulses (the editor's selection) needs in order to follow them.
+    //
+    // Removes the pulses `remove` picks; it sees each pulse with its index, in list order.
+    static void removePulsesWhere(TimedEvents<NoteEvent>& pulseList,
+                                  const std::function<bool(std::size_t, const TimedEvent<NoteEvent>&)>& remove,
+                                  std::vector<int>* kept = nullptr);
     // Removes every pulse that does not lie entirely inside the window (fractions).
-    void removePulsesOutside(const Ranges::Span<double>& window);
+    void removePulsesOutside(const Ranges::Span<double>& window, std::vector<int>* kept = nullptr);
     // Of two overlapping pulses on one row, cuts the one that starts later (or the later one in the
     // list when they start together) at its front, then removes every pulse shorter than 0.001.
-    static void clearOverlaps(TimedEvents<NoteEvent>& pulseList);
+    static void clearOverlaps(TimedEvents<NoteEvent>& pulseList, std::vector<int>* kept = nullptr);
 
     // The largest grid a file may set; a stored grid below 1 reads as the default 1.
     static constexpr int maxGrid = 128;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace Kesh::Sequencer;
@@ -94,6 +95,50 @@ TEST(PulseEditing, ClearingOverlapsCutsTheLaterPulseOnTheSameRow)
             EXPECT_NEAR(actual[i].first, c.expected[i].first, 1e-12) << c.what;
             EXPECT_NEAR(actual[i].second, c.expected[i].second, 1e-12) << c.what;
         }
+    }
+}
+
+TEST(PulseEditing, EveryRemovalTellsWhereThePulsesThatStayedNowAre)
+{
+    struct Case
+    {
+        const char* what;
+        TimedEvents<NoteEvent> pulses;
+        std::function<void(TimedEvents<NoteEvent>&, std::vector<int>*)> remove;
+        std::vector<int> kept;
+    };
+    using Pulses = TimedEvents<NoteEvent>;
+    const std::vector<Case> cases {
+        { "outside the pattern", { timedNote(0.5, 0.5), timedNote(-0.1, 0.2), timedNote(0, 1), timedNote(0.9, 0.2) },
+          [](Pulses& pulses, std::vector<int>* kept) {
+              StepPulseSequencer sequencer;
+              sequencer.pulses = pulses;
+              sequencer.removePulsesOutside({ 0, 1 }, kept);
+              pulses = sequencer.pulses;
+          },
+          { 0, -1, 1, -1 } },
+        // The covered second pulse goes; the third, cut at its front, stays.
+        { "overlaps", { timedNote(0, 0.5), timedNote(0.1, 0.2), timedNote(0.25, 0.5) },
+          [](Pulses& pulses, std::vector<int>* kept) { StepPulseSequencer::clearOverlaps(pulses, kept); },
+          { 0, -1, 1 } },
+        { "picked by index", { timedNote(0, 0.1), timedNote(0.2, 0.1), timedNote(0.4, 0.1), timedNote(0.6, 0.1) },
+          [](Pulses& pulses, std::vector<int>* kept) {
+              const auto firstOrLast = [](std::size_t i, const auto&) { return i == 0 || i == 3; };
+              StepPulseSequencer::removePulsesWhere(pulses, firstOrLast, kept);
+          },
+          { -1, 0, 1, -1 } },
+    };
+    for (auto c : cases)
+    {
+        const auto before = c.pulses;
+        std::vector<int> kept;
+        c.remove(c.pulses, &kept);
+        EXPECT_EQ(kept, c.kept) << c.what;
+        const auto end = [](const TimedEvent<NoteEvent>& pulse) { return pulse.time.start + pulse.time.length; };
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i] >= 0)
+                EXPECT_EQ(end(c.pulses[(std::size_t) kept[i]]), end(before[i]))
+                    << c.what << ": pulse " << i << " is where kept says";
     }
 }
 

@@ -224,6 +224,36 @@ TEST_F(ValueLabels, ALabelDeletedByItsOwnCommitStopsAfterTheValueWasSetAndItsSte
     EXPECT_EQ(editor.steps(), std::vector<std::string> { "Mix" });
 }
 
+TEST_F(ValueLabels, ALabelGoingWithItsFieldOpenWritesTheTypedTextOnceAndOneAfterEscapeNothing)
+{
+    for (const auto escapeFirst : { false, true })
+    {
+        SCOPED_TRACE(escapeFirst ? "Escape first" : "field open");
+        host.parameter.setValueNotifyingHost(0.5f);
+        host.gestures.clear();
+        const auto stepsBefore = editor.steps().size();
+        auto doomed = std::make_unique<GUI::Labels::ParamValue>(host.connector());
+        editor.addAndMakeVisible(*doomed);
+        doomed->showTextEditor();
+        pumpMessages(10);
+        doomed->getEditor()->setText("0.3");
+        if (escapeFirst)
+        {
+            doomed->getEditor()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            pumpMessages(10);
+        }
+
+        // As a panel or the editor closing takes it: before the field's posted focus loss.
+        doomed.reset();
+        pumpMessages(30);
+
+        EXPECT_FLOAT_EQ(host.value(), escapeFirst ? 0.5f : 0.3f);
+        const std::vector<std::string> written { "begin", "end" };
+        EXPECT_EQ(host.gestures, escapeFirst ? std::vector<std::string> {} : written);
+        EXPECT_EQ(editor.steps().size() - stepsBefore, escapeFirst ? 0u : 1u);
+    }
+}
+
 TEST_F(ValueLabels, TheFieldDrawsNoBackgroundAndTheLabelHidesItsTextMeanwhile)
 {
     editor.setSize(500, 500);

@@ -4,10 +4,13 @@
 
 #include "gui/gestures/LongPress.h"
 #include "gui/sliders/TransparentSlider.h"
+#include "tests/gui/popups/HeadlessWindow.h"
 #include "tests/gui/support/ControlTestSupport.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -158,6 +161,87 @@ TEST_F(Bubbles, ThePostedCloseTouchesNeitherADeadLabelNorANewerBubble)
     pumpMessages(50);
     EXPECT_NE(newer, nullptr);
     EXPECT_EQ(label.getBubble(), newer);
+}
+
+// The editor in a window, the user's input going through the window's own dispatch.
+struct TypedBubbles : ::testing::Test
+{
+    TypedBubbles()
+    {
+        for (auto* knob : { &*cutoffKnob, &mixKnob })
+            editor.addAndMakeVisible(knob);
+        cutoffKnob->setBounds(100, 200, 50, 50);
+        mixKnob.setBounds(300, 200, 50, 50);
+    }
+
+    GUI::Labels::ParamValue* valueText()
+    {
+        auto* bubble = dynamic_cast<GUI::ToolTips::ValueLabel*>(cutoffLabel->getBubble());
+        return bubble != nullptr ? &bubble->valueText : nullptr;
+    }
+
+    BubbleEditor editor;
+    HostParameter cutoff { "Cutoff", 0.5f };
+    HostParameter mix { "Mix", 0.5f };
+    std::optional<GUI::TransparentSlider> cutoffKnob { std::in_place, cutoff.connector() };
+    std::optional<GUI::ToolTips::Label> cutoffLabel { std::in_place, *cutoffKnob, cutoff.connector() };
+    GUI::TransparentSlider mixKnob { mix.connector() };
+    GUI::ToolTips::Label mixLabel { mixKnob, mix.connector() };
+    Testing::HeadlessWindow window { editor };
+};
+
+TEST_F(TypedBubbles, ATypedValueIsWrittenOnceWithItsUndoStepHoweverTheBubbleCloses)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(TypedBubbles&)> close;
+    };
+    const std::vector<Case> cases {
+        { "Return", [](TypedBubbles& f) { f.window.key(juce::KeyPress::returnKey); } },
+        { "a click elsewhere in the editor", [](TypedBubbles& f) { f.window.click({ 20.0f, 450.0f }); } },
+        { "a right-click elsewhere", [](TypedBubbles& f) { f.window.click({ 20.0f, 450.0f }, rightButton); } },
+        { "a click on another control", [](TypedBubbles& f) { f.window.click(f.window.centreOf(f.mixKnob)); } },
+        { "a new bubble for the control", [](TypedBubbles& f) { f.cutoffLabel->showTextEditor(); } },
+        { "the control going", [](TypedBubbles& f) {
+             f.cutoffLabel.reset();
+             f.cutoffKnob.reset();
+         } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        if (! cutoffKnob.has_value())
+        {
+            cutoffKnob.emplace(cutoff.connector());
+            editor.addAndMakeVisible(*cutoffKnob);
+            cutoffKnob->setBounds(100, 200, 50, 50);
+            cutoffLabel.emplace(*cutoffKnob, cutoff.connector());
+        }
+        cutoff.parameter.setValueNotifyingHost(0.5f);
+        pumpMessages(30);
+        window.doubleClick(window.centreOf(*cutoffKnob));
+        ASSERT_TRUE(pumpUntil([&] { return valueText() != nullptr && valueText()->isEditing(); }, 500));
+        // After the double-click's own gestures and steps on the knob.
+        cutoff.gestures.clear();
+        const auto stepsBefore = editor.steps().size();
+        pumpMessages(10);
+        window.type("0.25");
+        EXPECT_EQ(valueText()->getEditor()->getText(), "0.25") << "the field has the focus";
+
+        c.close(*this);
+        pumpMessages(50);
+
+        EXPECT_FLOAT_EQ(cutoff.value(), 0.25f);
+        EXPECT_EQ(cutoff.gestures, (std::vector<std::string> { "begin", "end" })) << "written once";
+        const auto steps = editor.steps();
+        EXPECT_EQ(std::vector<std::string>(steps.begin() + (long) stepsBefore, steps.end()),
+                  std::vector<std::string> { "Cutoff" });
+        EXPECT_FLOAT_EQ(mix.value(), 0.5f) << "a click that closes a bubble reaches nothing beneath";
+        if (cutoffLabel.has_value() && valueText() != nullptr && valueText()->isEditing())
+            window.key(juce::KeyPress::escapeKey);
+        pumpMessages(30);
+    }
 }
 
 TEST(BubblesWithoutHolder, NothingShowsAndADoubleClickDoesNothing)
