@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/windows/EwmhTitle.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <utility>
@@ -19,6 +21,9 @@ public:
 
 protected:
     juce::Component* content = nullptr;
+
+private:
+    EwmhTitle ewmhTitle { *this };
 };
 
 // A DefaultWindow that makes, owns and shows its content: a T built from the given arguments,

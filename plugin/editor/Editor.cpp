@@ -3,6 +3,7 @@
 #include "framework/files/DevFlags.h"
 #include "framework/undo/Manager.h"
 #include "plugin/editor/CornerLnF.h"
+#include "plugin/editor/HostKeys.h"
 #include "plugin/editor/Window.h"
 #include "plugin/params/StateBase.h"
 #include "plugin/processor/ProcessorBase.h"
@@ -16,10 +17,19 @@ StateBase* stateOf(juce::AudioProcessor& processor)
     auto* base = dynamic_cast<ProcessorBase*>(&processor);
     return base != nullptr ? base->getState() : nullptr;
 }
+
+bool isPlugin(juce::AudioProcessor& processor)
+{
+    auto* base = dynamic_cast<ProcessorBase*>(&processor);
+    return base != nullptr && base->isPluginInstance();
+}
 } // namespace
 
 Editor::Editor(juce::AudioProcessor& processorToEdit)
-    : juce::AudioProcessorEditor(processorToEdit), processor(processorToEdit), state(stateOf(processorToEdit))
+    : juce::AudioProcessorEditor(processorToEdit),
+      processor(processorToEdit),
+      state(stateOf(processorToEdit)),
+      inHost(isPlugin(processorToEdit))
 {
     addComponentListener(this);
 
@@ -149,6 +159,21 @@ void Editor::componentVisibilityChanged(juce::Component& component)
 {
     if (&component == this)
         restoreSize();
+}
+
+bool Editor::keyPressed(const juce::KeyPress&)
+{
+    if (! inHost || dynamic_cast<juce::TextInputTarget*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr)
+        return false;
+    return HostKeys::passOn(*this);
+}
+
+void Editor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    // The wrappers put the editor into the host's window after making it: watched from then on.
+    if (inHost && getPeer() != nullptr)
+        HostKeys::watch();
 }
 
 Undo::Interface& Editor::getInterface()

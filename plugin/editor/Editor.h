@@ -22,8 +22,9 @@ class StateBase;
 
 // The shell around a processor's editor. It sizes itself from the state's screen record and writes
 // every new size back there, so the size travels with the host state; it owns the undo history the
-// editor's controls find through Undo::Holder; and with the developer switch "Generic.txt" it also
-// opens a window with the generic editor. Message thread only.
+// editor's controls find through Undo::Holder; with the developer switch "Generic.txt" it also
+// opens a window with the generic editor; and in a host it passes the keys the editor does not use
+// on to the host's window (HostKeys). Message thread only.
 class Editor : public juce::AudioProcessorEditor, public Undo::Holder, public juce::ComponentListener
 {
 public:
@@ -41,6 +42,12 @@ public:
     // Keeps a resize within the limits and stores the size in the screen.
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void componentVisibilityChanged(juce::Component& component) override;
+
+    // Reached by the key presses nothing inside the editor used. In a plug-in they go on to the
+    // host's window, so that the host's shortcuts work while the editor has the focus; not while
+    // a text field has it, whose typing stays in the editor. True when the host got the key.
+    bool keyPressed(const juce::KeyPress& key) override;
+    void parentHierarchyChanged() override;
 
     Undo::Interface& getInterface() override;
 
@@ -66,6 +73,8 @@ private:
     Events::Listener undoListener;
     std::unique_ptr<CornerLnF> cornerLookAndFeel;
     std::unique_ptr<GenericDebugWindow> debugWindow;
+    // Whether this editor is a plug-in's, inside a host's window.
+    const bool inHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Editor)
 };

@@ -36,6 +36,11 @@ WindowBase::WindowBase(juce::Component& contentToShow, Kesh::Standalone::PluginI
     if (DevFlags::isSet(DevFlags::cpuMeterFile))
         cpuMeterWindow = std::make_unique<DefaultOwningWindow<CPUMeterDisplay>>(title, plugin.getLoadMeasurer());
 
+    // When the window gains the focus (opened, activated again) JUCE hands it to the window itself
+    // if that wants it, else to the first component inside that does: the editor's main
+    // component, whose keys then work without a click.
+    setWantsKeyboardFocus(false);
+
     setUsingNativeTitleBar(false);
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setContentNonOwned(&content, true);
@@ -103,6 +108,9 @@ Window::Window(juce::Component& contentToShow, Kesh::Standalone::PluginInterface
     { Helpers::showAudioSettingsDialog(plugin, &content); };
 
     juce::Component::addAndMakeVisible(optionsButton);
+    // Nor does the button, the first component of the window: JUCE would hand it the focus, and
+    // one that a click gave it would come back to it whenever the window is activated again.
+    optionsButton.setWantsKeyboardFocus(false);
     optionsButton.onClick = [this] { Helpers::showOptionsMenu(plugin, content); };
     optionsButton.setTriggeredOnMouseDown(true);
     resized();
