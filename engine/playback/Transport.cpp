@@ -53,44 +53,75 @@ void Transport::update (const juce::AudioPlayHead* playHead, int n)
 {
     if (playHead != nullptr)
     {
-        updateFrom (playHead->getPosition(), n);
+        updateFrom (playHead->getPosition(), n, getTempo());
     }
     else
     {
         info.setTimeInSamples (expectedSample);
-        advance (n);
+        lastGiven = {};
+        advance (n, Reading::ownClock);
     }
 }
 
-void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n)
+void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n, double fallbackTempo)
 {
-    if (position)
+    if (! position)
     {
-        info = *position;
-        beatsPerSample = stepAt (getTempo());
+        // `info` still describes where the last block ended.
+        lastGiven = {};
+        advance (n, Reading::ownClock);
+        return;
     }
-    advance (n);
+
+    const auto sample = position->getTimeInSamples();
+    auto ppq = position->getPpqPosition();
+    if (ppq && ! std::isfinite (*ppq))
+        ppq = juce::nullopt;
+    const auto playing = position->getIsPlaying();
+    const auto repeats = playing && lastGiven.playing;
+    const auto sampleTells = sample.hasValue() && ! (repeats && sample == lastGiven.sample);
+    const auto ppqTells = ppq.hasValue() && ! (repeats && ppq == lastGiven.ppq);
+    const auto held = playing && ! sampleTells && ! ppqTells && (sample || ppq);
+    lastGiven = { sample, ppq, playing };
+
+    info = *position;
+    info.setBpm (usableTempo (info.getBpm()).orFallback (fallbackTempo));
+    beatsPerSample = stepAt (getTempo());
+    if (! sampleTells)
+        info.setTimeInSamples (expectedSample);
+    info.setPpqPosition (ppqTells ? ppq : juce::nullopt);
+
+    advance (n, held ? Reading::held : sampleTells ? Reading::bySample : ppqTells ? Reading::byPosition : Reading::ownClock);
 }
 
-void Transport::advance (int n)
+void Transport::advance (int n, Reading reading)
 {
     n = juce::jmax (0, n);
 
     const auto actual = info.getTimeInSamples().orFallback (0);
     blockStart = actual;
+    const auto playing = info.getIsPlaying();
+    const auto given = info.getPpqPosition();
 
     if (forceJump)
         jumped = true;
-    else if (info.getIsPlaying())
-        jumped = actual >= expectedSample + jumpTolerance || actual < expectedSample - jumpTolerance;
+    else if (reading == Reading::bySample)
+        jumped = playing ? actual >= expectedSample + jumpTolerance || actual < expectedSample - jumpTolerance
+                         : actual != expectedSample;
+    else if (reading == Reading::byPosition)
+        jumped = playing ? *given >= nextPosition + jumpTolerance * beatsPerSample || *given < nextPosition - jumpTolerance * beatsPerSample
+                         : *given != nextPosition;
     else
-        jumped = actual != expectedSample;
+        jumped = false;
     forceJump = false;
 
+    // Without a position in beats the record goes on from its own, unless the host moved: then
+    // the song is taken to have run at this tempo from sample 0.
+    const auto p0 = given ? *given : jumped ? (double) actual * beatsPerSample : nextPosition;
+
     numSamples = n;
-    const auto p0 = info.getPpqPosition().orFallback (0.0);
     firstPosition = p0;
-    moving = info.getIsPlaying();
+    moving = playing && reading != Reading::held;
     looped = moving && loopApplies (p0);
 
     if (moving)
@@ -141,6 +172,7 @@ void Transport::advance (int n)
     {
         ascending = std::isfinite (p0);
         expectedSample = actual;
+        info.setPpqPosition (p0);
         nextPosition = p0;
     }
 }
