@@ -59,6 +59,7 @@ void Transport::update (const juce::AudioPlayHead* playHead, int n)
     {
         info.setTimeInSamples (expectedSample);
         lastGiven = {};
+        sampleMadeUp = false;
         advance (n, Reading::ownClock);
     }
 }
@@ -69,6 +70,7 @@ void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionIn
     {
         // `info` still describes where the last block ended.
         lastGiven = {};
+        sampleMadeUp = false;
         advance (n, Reading::ownClock);
         return;
     }
@@ -91,7 +93,11 @@ void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionIn
         info.setTimeInSamples (expectedSample);
     info.setPpqPosition (ppqTells ? ppq : juce::nullopt);
 
-    advance (n, held ? Reading::held : sampleTells ? Reading::bySample : ppqTells ? Reading::byPosition : Reading::ownClock);
+    // A sample position that returns after blocks without one would be checked against one the
+    // record made up: the beats, where they tell, say whether the host moved.
+    const auto bySample = sampleTells && ! (ppqTells && sampleMadeUp);
+    sampleMadeUp = ! sampleTells;
+    advance (n, held ? Reading::held : bySample ? Reading::bySample : ppqTells ? Reading::byPosition : Reading::ownClock);
 }
 
 void Transport::advance (int n, Reading reading)
@@ -115,9 +121,31 @@ void Transport::advance (int n, Reading reading)
         jumped = false;
     forceJump = false;
 
-    // Without a position in beats the record goes on from its own, unless the host moved: then
-    // the song is taken to have run at this tempo from sample 0.
-    const auto p0 = given ? *given : jumped ? (double) actual * beatsPerSample : nextPosition;
+    // Without a position in beats it follows from the host's samples: from sample 0 at this tempo
+    // after a jump, from where the record had come at the last change of tempo otherwise. Worked
+    // out afresh from the samples every block, so that no rounding adds up over a long run.
+    double p0;
+    if (given)
+    {
+        p0 = *given;
+        anchored = false;
+    }
+    else if (reading == Reading::bySample)
+    {
+        const auto tempo = getTempo();
+        if (jumped)
+            anchor = { 0, 0.0, tempo };
+        else if (! anchored || anchor.tempo != tempo)
+            anchor = { actual, nextPosition, tempo };
+        anchored = true;
+        p0 = anchor.position + (sampleRate > 0.0 ? (double) (actual - anchor.sample) * tempo / (sampleRate * 60.0) : 0.0);
+    }
+    else
+    {
+        p0 = jumped ? (double) actual * beatsPerSample : nextPosition;
+        // A held block moves nothing; any other clock may have moved the record at its own pace.
+        anchored = anchored && reading == Reading::held;
+    }
 
     numSamples = n;
     firstPosition = p0;

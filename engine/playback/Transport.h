@@ -45,8 +45,8 @@ struct Transport
     // The record runs at the position's tempo, or at fallbackTempo when usableTempo refuses it.
     //
     // Hosts leave fields out or repeat them (LV2 hosts give no beats), so the record fills in:
-    // - no beats: its own next position while the samples run on; after a jump, the samples at
-    //   the tempo (the song at this tempo from sample 0);
+    // - no beats: the samples at the tempo, counted on from where the record was at the last
+    //   change of tempo, and after a jump from sample 0 (the song at this tempo from its start);
     // - no sample position: the expected one, jumps being read from the beats;
     // - a field repeated while playing tells nothing: repeated beats are left out, and a position
     //   with nothing new at all holds the record for the block (no time passes), so that a host
@@ -108,6 +108,16 @@ private:
         bool playing = false;
     };
     Given lastGiven;
+    bool sampleMadeUp = false; // the last block's sample position was the record's, not the host's
+
+    // Where a position without beats is counted from: a sample, its position and the tempo since.
+    struct Anchor
+    {
+        int64_t sample;
+        double position, tempo;
+    };
+    Anchor anchor { 0, 0.0, 0.0 };
+    bool anchored = false; // the last block's position came from the anchor
 
     double firstPosition = 0.0; // the last block's first sample's position
     bool moving = false;        // the record plays: the positions move by beatsPerSample per sample

@@ -244,6 +244,20 @@ TEST (Transport, WithoutASamplePositionJumpsAreReadFromTheBeats)
         EXPECT_EQ (t.jumped, c.jumped) << c.beatsAfterExpected << (c.playing ? " playing" : " stopped");
         EXPECT_EQ (t.blockStart, expectedSample) << "the sample position the record expected";
     }
+
+    // When the host's sample position comes back, it is no jump while the beats run on.
+    host.position = hostPosition (0, 4.0, true);
+    host.position->setTimeInSamples (juce::nullopt);
+    t.update (&host, 100);
+    host.position = hostPosition (777777, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    host.position = hostPosition (777877, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    host.position = hostPosition (777977 + 31, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped) << "and from then on the samples tell";
 }
 
 TEST (Transport, AHostRepeatingItselfWhilePlayingNeitherJumpsNorMovesNorStallsARunningSampleClock)

@@ -202,7 +202,8 @@ TEST (OddHostPositions, EachGivesItsSixteenthsAtExactSamplesAndEndsEveryNote)
 }
 
 // A host transport as a script of relocations and tempo changes, with the position in beats it
-// works out itself (the tempo integrated over the samples), told with or without those beats.
+// works out from its tempo (as a host reads its tempo map), told with or without those beats, and
+// in every block or only in some.
 struct HostTransport
 {
     struct Change
@@ -217,10 +218,14 @@ struct HostTransport
 
     Host host() const
     {
+        // Beats are counted from the last change of tempo; a relocation counts from the song's
+        // start at the tempo of the moment.
         struct Run
         {
-            juce::int64 frame = 0;
-            double beats = 0.0, bpm = harnessTempo;
+            juce::int64 frame = 0, since = 0;
+            double beatsThen = 0.0, bpm = harnessTempo;
+
+            double beats() const { return beatsThen + (double) (frame - since) * bpm / (harnessRate * 60.0); }
         };
         auto run = std::make_shared<Run>();
         return [*this, run] (int block, juce::int64) {
@@ -228,16 +233,12 @@ struct HostTransport
                 if (change.block == block)
                 {
                     if (change.frame >= 0)
-                    {
-                        run->frame = change.frame;
-                        run->beats = (double) change.frame * (run->bpm / (harnessRate * 60.0));
-                    }
+                        *run = { change.frame, 0, 0.0, run->bpm };
                     if (change.bpm > 0.0)
-                        run->bpm = change.bpm;
+                        *run = { run->frame, run->frame, run->beats(), change.bpm };
                 }
-            Said said { run->frame, beatsGiven ? juce::Optional<double> (run->beats) : juce::nullopt, run->bpm };
+            const Said said { run->frame, beatsGiven ? juce::Optional<double> (run->beats()) : juce::nullopt, run->bpm };
             run->frame += blockSize;
-            run->beats += blockSize * (run->bpm / (harnessRate * 60.0));
             return block % everyNthBlock == 0 ? juce::Optional<PositionInfo> (positionOf (said)) : juce::nullopt;
         };
     }
@@ -258,7 +259,7 @@ TEST (OddHostPositions, AHostWithoutBeatsMovesThePatternsAsOneWithBeatsDoesThrou
         for (const auto everyNthBlock : { 1, 5 })
         {
             SCOPED_TRACE (std::string (name) + (everyNthBlock > 1 ? ", a position in every 5th block" : ""));
-            const auto withBeats = play (HostTransport { changes, true, everyNthBlock }.host());
+            const auto withBeats = play (HostTransport { changes, true, 1 }.host());
             const auto withoutBeats = play (HostTransport { changes, false, everyNthBlock }.host());
             ASSERT_GT (withBeats.noteOns.size(), 20u);
             EXPECT_EQ (withoutBeats.events, withBeats.events);
