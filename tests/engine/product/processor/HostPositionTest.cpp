@@ -147,6 +147,11 @@ std::vector<OddHost> oddHosts()
         { "no beats, tempo not a number", host (false, [] (Said& s, int, Frame) { s.bpm = nan; }), onTheGrid },
         { "no beats, tempo negative", host (false, [] (Said& s, int, Frame) { s.bpm = -120.0; }), onTheGrid },
         { "beats given, tempo infinite", host (true, [] (Said& s, int, Frame) { s.bpm = infinity; }), onTheGrid },
+        { "beats given, no tempo, and a position only in every 7th block",
+          [] (int block, Frame now) {
+              return block % 7 == 0 ? host (true, [] (Said& s, int, Frame) { s.bpm = juce::nullopt; }) (block, now) : juce::nullopt;
+          },
+          onTheGrid },
         { "no beats nor time signature", host (false, [] (Said& s, int, Frame) { s.signature = false; }), onTheGrid },
         { "beats not a number", host (true, [] (Said& s, int, Frame) { s.beats = nan; }), onTheGrid },
         { "no sample position", host (true, [] (Said& s, int, Frame) { s.sample = juce::nullopt; }), onTheGrid },
