@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the program and the tests need. Idempotent.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache patch
   juce-modules-source nlohmann-json3-dev liblz4-dev libgtest-dev libgmock-dev libbenchmark-dev
   libjack-jackd2-dev libasound2-dev libcurl4-openssl-dev libfreetype-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev

@@ -18,7 +18,8 @@ constexpr double blockSeconds = blockSize / sampleRate;
 
 using Kesh::Audio::Plugins::VelorinArp::Processor;
 
-// A host transport at 120 BPM that reports its position in every block, as the lilv bench's host does.
+// A host transport at 120 BPM that reports its position in every block, as the lilv bench's host does
+// (or, without beats, as JUCE's LV2 wrapper passes on a host that sends none).
 struct HostClock : juce::AudioPlayHead
 {
     juce::Optional<PositionInfo> getPosition() const override
@@ -27,21 +28,24 @@ struct HostClock : juce::AudioPlayHead
         info.setBpm (120.0);
         info.setIsPlaying (true);
         info.setTimeInSamples (sample);
-        info.setPpqPosition ((double) sample * 120.0 / (sampleRate * 60.0));
+        if (beats)
+            info.setPpqPosition ((double) sample * 120.0 / (sampleRate * 60.0));
         info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
         return info;
     }
 
     juce::int64 sample = 0;
+    bool beats = true;
 };
 
 // The plug-in edition with the default patterns, prepared for blocks of `frames` and driven by a
 // host clock that moves on with every block.
 struct HostedPlugIn
 {
-    explicit HostedPlugIn (int framesToUse)
+    explicit HostedPlugIn (int framesToUse, bool hostGivesBeats = true)
         : frames (framesToUse), processor (Kesh::Bench::makeBareProcessor (juce::AudioProcessor::wrapperType_LV2)), audio (2, frames)
     {
+        host.beats = hostGivesBeats;
         processor->setPlayHead (&host);
         processor->prepareToPlay (sampleRate, frames);
         midi.ensureSize (8192);
@@ -110,10 +114,10 @@ BENCHMARK (BM_ProcessorBlockWithSynthesiser);
 
 // The plug-in edition as the lilv bench plays it: the default patterns, a C-major chord held from
 // the first block, the host's position in every block. Block sizes 64 and 512.
-void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
+void runDefaultPattern (benchmark::State& state, bool hostGivesBeats)
 {
     const auto frames = (int) state.range (0);
-    HostedPlugIn plugIn (frames);
+    HostedPlugIn plugIn (frames, hostGivesBeats);
     for (auto note : { 60, 64, 67 })
         plugIn.midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
     plugIn.block();
@@ -129,7 +133,20 @@ void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
     if (state.iterations() > 0)
         state.counters["budgetPercent"] = 100.0 * elapsed.count() / ((double) state.iterations() * frames / sampleRate);
 }
+
+void BM_ProcessorBlockDefaultPattern (benchmark::State& state)
+{
+    runDefaultPattern (state, true);
+}
 BENCHMARK (BM_ProcessorBlockDefaultPattern)->Arg (64)->Arg (512);
+
+// The same with a host that gives its samples but no beats (Ardour and jalv through JUCE's LV2
+// wrapper): the position follows from the samples.
+void BM_ProcessorBlockHostWithoutBeats (benchmark::State& state)
+{
+    runDefaultPattern (state, false);
+}
+BENCHMARK (BM_ProcessorBlockHostWithoutBeats)->Arg (64)->Arg (512);
 
 // The block in which a C-major chord arrives, with the default patterns and the host's position
 // in every block, at 64 samples: each round releases the chord, lets a block pass and times the

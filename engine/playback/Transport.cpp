@@ -53,44 +53,103 @@ void Transport::update (const juce::AudioPlayHead* playHead, int n)
 {
     if (playHead != nullptr)
     {
-        updateFrom (playHead->getPosition(), n);
+        updateFrom (playHead->getPosition(), n, getTempo());
     }
     else
     {
         info.setTimeInSamples (expectedSample);
-        advance (n);
+        lastGiven = {};
+        sampleMadeUp = false;
+        advance (n, Reading::ownClock);
     }
 }
 
-void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n)
+void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n, double fallbackTempo)
 {
-    if (position)
+    if (! position)
     {
-        info = *position;
-        beatsPerSample = stepAt (getTempo());
+        // `info` still describes where the last block ended.
+        lastGiven = {};
+        sampleMadeUp = false;
+        advance (n, Reading::ownClock);
+        return;
     }
-    advance (n);
+
+    const auto sample = position->getTimeInSamples();
+    auto ppq = position->getPpqPosition();
+    if (ppq && ! std::isfinite (*ppq))
+        ppq = juce::nullopt;
+    const auto playing = position->getIsPlaying();
+    const auto repeats = playing && lastGiven.playing;
+    const auto sampleTells = sample.hasValue() && ! (repeats && sample == lastGiven.sample);
+    const auto ppqTells = ppq.hasValue() && ! (repeats && ppq == lastGiven.ppq);
+    const auto held = playing && ! sampleTells && ! ppqTells && (sample || ppq);
+    lastGiven = { sample, ppq, playing };
+
+    info = *position;
+    info.setBpm (usableTempo (info.getBpm()).orFallback (fallbackTempo));
+    beatsPerSample = stepAt (getTempo());
+    if (! sampleTells)
+        info.setTimeInSamples (expectedSample);
+    info.setPpqPosition (ppqTells ? ppq : juce::nullopt);
+
+    // A sample position that returns after blocks without one would be checked against one the
+    // record made up: the beats, where they tell, say whether the host moved.
+    const auto bySample = sampleTells && ! (ppqTells && sampleMadeUp);
+    sampleMadeUp = ! sampleTells;
+    advance (n, held ? Reading::held : bySample ? Reading::bySample : ppqTells ? Reading::byPosition : Reading::ownClock);
 }
 
-void Transport::advance (int n)
+void Transport::advance (int n, Reading reading)
 {
     n = juce::jmax (0, n);
 
     const auto actual = info.getTimeInSamples().orFallback (0);
     blockStart = actual;
+    const auto playing = info.getIsPlaying();
+    const auto given = info.getPpqPosition();
 
     if (forceJump)
         jumped = true;
-    else if (info.getIsPlaying())
-        jumped = actual >= expectedSample + jumpTolerance || actual < expectedSample - jumpTolerance;
+    else if (reading == Reading::bySample)
+        jumped = playing ? actual >= expectedSample + jumpTolerance || actual < expectedSample - jumpTolerance
+                         : actual != expectedSample;
+    else if (reading == Reading::byPosition)
+        jumped = playing ? *given >= nextPosition + jumpTolerance * beatsPerSample || *given < nextPosition - jumpTolerance * beatsPerSample
+                         : *given != nextPosition;
     else
-        jumped = actual != expectedSample;
+        jumped = false;
     forceJump = false;
 
+    // Without a position in beats it follows from the host's samples: from sample 0 at this tempo
+    // after a jump, from where the record had come at the last change of tempo otherwise. Worked
+    // out afresh from the samples every block, so that no rounding adds up over a long run.
+    double p0;
+    if (given)
+    {
+        p0 = *given;
+        anchored = false;
+    }
+    else if (reading == Reading::bySample)
+    {
+        const auto tempo = getTempo();
+        if (jumped)
+            anchor = { 0, 0.0, tempo };
+        else if (! anchored || anchor.tempo != tempo)
+            anchor = { actual, nextPosition, tempo };
+        anchored = true;
+        p0 = anchor.position + (sampleRate > 0.0 ? (double) (actual - anchor.sample) * tempo / (sampleRate * 60.0) : 0.0);
+    }
+    else
+    {
+        p0 = jumped ? (double) actual * beatsPerSample : nextPosition;
+        // A held block moves nothing; any other clock may have moved the record at its own pace.
+        anchored = anchored && reading == Reading::held;
+    }
+
     numSamples = n;
-    const auto p0 = info.getPpqPosition().orFallback (0.0);
     firstPosition = p0;
-    moving = info.getIsPlaying();
+    moving = playing && reading != Reading::held;
     looped = moving && loopApplies (p0);
 
     if (moving)
@@ -141,6 +200,7 @@ void Transport::advance (int n)
     {
         ascending = std::isfinite (p0);
         expectedSample = actual;
+        info.setPpqPosition (p0);
         nextPosition = p0;
     }
 }

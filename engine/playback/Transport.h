@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -41,7 +42,25 @@ struct Transport
     void update (const juce::AudioPlayHead* playHead, int n);
 
     // The same, with the position a play head gave (or none): for a caller that holds it already.
-    void updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
+    // The record runs at the position's tempo, or at fallbackTempo when usableTempo refuses it.
+    //
+    // Hosts leave fields out or repeat them (LV2 hosts give no beats), so the record fills in:
+    // - no beats: the samples at the tempo, counted on from where the record was at the last
+    //   change of tempo, and after a jump from sample 0 (the song at this tempo from its start);
+    // - no sample position: the expected one, jumps being read from the beats;
+    // - a field repeated while playing tells nothing: repeated beats are left out, and a position
+    //   with nothing new at all holds the record for the block (no time passes), so that a host
+    //   stalling for a few blocks neither replays nor skips what lies there.
+    void updateFrom (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n, double fallbackTempo);
+
+    // A host tempo the engine can run at: finite and at least minTempo, held at maxTempo above
+    // it; none otherwise.
+    static juce::Optional<double> usableTempo (juce::Optional<double> bpm) noexcept
+    {
+        if (! bpm || ! std::isfinite (*bpm) || *bpm < minTempo)
+            return {};
+        return std::min (*bpm, maxTempo);
+    }
 
     // The tempo the record runs at: the reported one, else 100 BPM.
     double getTempo() const noexcept { return info.getBpm().orFallback (defaultTempo); }
@@ -66,10 +85,40 @@ struct Transport
     int64_t blockStart = 0;         // sample position of the first sample of the last block
 
     static constexpr double defaultTempo = 100.0;
+    // The range of the engine's own tempo.
+    static constexpr double minTempo = 1.0, maxTempo = 999.0;
     // Hosts drift by a few samples between blocks; only a larger difference is a jump.
     static constexpr int64_t jumpTolerance = 30;
 
 private:
+    // How this block's position is read: which of its fields say where the host is.
+    enum class Reading
+    {
+        ownClock,   // the record's own position, moved on by the owner or by the last block
+        bySample,   // the sample position tells where the block starts
+        byPosition, // only the position in beats does
+        held        // the host repeated itself while playing: nothing moves
+    };
+
+    // The last position a host gave, as given.
+    struct Given
+    {
+        juce::Optional<int64_t> sample;
+        juce::Optional<double> ppq;
+        bool playing = false;
+    };
+    Given lastGiven;
+    bool sampleMadeUp = false; // the last block's sample position was the record's, not the host's
+
+    // Where a position without beats is counted from: a sample, its position and the tempo since.
+    struct Anchor
+    {
+        int64_t sample;
+        double position, tempo;
+    };
+    Anchor anchor { 0, 0.0, 0.0 };
+    bool anchored = false; // the last block's position came from the anchor
+
     double firstPosition = 0.0; // the last block's first sample's position
     bool moving = false;        // the record plays: the positions move by beatsPerSample per sample
     bool looped = false;        // the host's loop applies to the last block
@@ -93,7 +142,7 @@ private:
     }
 
     // Works out the positions of n samples from `info` and moves `info` on to the next block.
-    void advance (int n);
+    void advance (int n, Reading reading);
     // Whether the host's loop can wrap a block starting at this position.
     bool loopApplies (double blockStartPosition) const noexcept;
     double wrapIntoLoop (double x, double blockStartPosition) const noexcept;

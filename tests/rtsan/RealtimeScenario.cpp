@@ -1,14 +1,15 @@
 // The plug-in's block process under clang's RealtimeSanitizer: processBlock is marked nonblocking, so
 // any allocation, lock or blocking call it reaches ends this program with a report (exit 43). A host
 // thread drives the MIDI-only configuration through a dense session (held chords, mapping notes,
-// learn, sustain, host jumps and missing positions, odd block sizes, events outside the block) while
-// the message thread edits everything a user or host can between blocks: first in lock step, then
-// concurrently as a real host runs.
+// learn, sustain, host jumps, missing, stalled and odd positions, odd block sizes, events outside
+// the block) while the message thread edits everything a user or host can between blocks: first in
+// lock step, then concurrently as a real host runs.
 #include "tests/engine/product/processor/ProcessorHarness.h"
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <chrono>
 #include <condition_variable>
@@ -128,12 +129,24 @@ private:
                 info.setBpm (juce::nullopt);
             if (random.nextInt (10) == 0)
                 info.setTimeInSamples (juce::nullopt);
+            // Hosts without beats (LV2 hosts through JUCE's wrapper), with a useless tempo, or
+            // before the song's start.
+            if (random.nextInt (3) == 0)
+                info.setPpqPosition (juce::nullopt);
+            if (random.nextInt (20) == 0)
+                info.setBpm (random.nextBool() ? 0.0 : std::numeric_limits<double>::quiet_NaN());
+            if (random.nextInt (20) == 0)
+                info.setTimeInSamples (-song);
             if (random.nextInt (20) == 0)
             {
                 info.setIsLooping (true);
                 info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 8.0 });
             }
             playHead.position = info;
+        }
+        else if (random.nextInt (8) == 0)
+        {
+            // The last position again: a host that stalls.
         }
         else
         {

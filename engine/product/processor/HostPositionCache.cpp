@@ -20,8 +20,16 @@ void HostPositionCache::advance (PositionInfo& position, int numSamples, double 
     if (! ppq || ! (sampleRate > 0.0))
         return;
 
-    const auto tempo = position.getBpm().orFallback (Transport::defaultTempo);
-    auto next = *ppq + numSamples * tempo / (sampleRate * 60.0);
+    // Without a tempo of its own the position runs at the engine's, which only the transport
+    // record knows: it goes on from its own position then.
+    const auto tempo = Transport::usableTempo (position.getBpm());
+    if (! tempo)
+    {
+        position.setPpqPosition (juce::nullopt);
+        return;
+    }
+    // The transport record's arithmetic, so that both agree to the last bit.
+    auto next = *ppq + numSamples * (*tempo / (sampleRate * 60.0));
 
     if (const auto loop = position.getLoopPoints(); position.getIsLooping() && loop && loop->ppqEnd > loop->ppqStart
                                                     && *ppq >= loop->ppqStart && *ppq <= loop->ppqEnd && next >= loop->ppqStart)

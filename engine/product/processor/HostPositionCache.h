@@ -29,8 +29,9 @@ public:
     // Whether the host itself gave this block's position (false for an advanced one).
     bool isFromHost() const noexcept { return fromHost; }
 
-    // Moves a position on by numSamples at its tempo (100 BPM when it has none) while it plays,
-    // wrapping into the host's loop as the transport does. A stopped position stays.
+    // Moves a position on by numSamples at its tempo while it plays, wrapping into the host's loop
+    // as the transport does; a position without a usable tempo loses its position in beats. A
+    // stopped position stays.
     static void advance (PositionInfo& position, int numSamples, double sampleRate) noexcept;
 
 private:

@@ -6,6 +6,9 @@
 
 namespace Kesh::Audio::Plugins::VelorinArp
 {
+static_assert (Transport::minTempo == Sequencer::BPMParameter::minBpm && Transport::maxTempo == Sequencer::BPMParameter::maxBpm,
+               "a host's tempo is held to the range of the engine's own");
+
 Processor::Processor()
     : params (&stateRef->params),
       live (&stateRef->livePatterns.live),
@@ -91,7 +94,7 @@ void Processor::updateClock (int n)
     if (! pluginEdition || tempoSync)
     {
         if (position)
-            if (const auto bpm = position->getBpm(); bpm && *bpm >= 1.0)
+            if (const auto bpm = Transport::usableTempo (position->getBpm()))
                 transport.bpm.value.store ((float) *bpm, std::memory_order_release);
     }
     else if (const auto bpm = params->bpm.parameter->get(); bpm >= 1.0f)
@@ -106,9 +109,9 @@ void Processor::updateClock (int n)
 
     if (hostRuns && ! transport.freeRunning.load())
     {
-        transportRecord.updateFrom (position, n);
-        if (const auto tempo = transportRecord.getTempo(); tempo >= 1.0)
-            transport.bpm.value.store ((float) tempo, std::memory_order_release);
+        // A host without a usable tempo runs at the engine's last one.
+        transportRecord.updateFrom (position, n, transport.bpm.value.load());
+        transport.bpm.value.store ((float) transportRecord.getTempo(), std::memory_order_release);
         transport.playing.store (transportRecord.isPlaying(), std::memory_order_release);
     }
     else

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 using Kesh::Audio::BlockView;
 using Kesh::Audio::Transport;
 using PositionInfo = juce::AudioPlayHead::PositionInfo;
@@ -154,6 +157,155 @@ TEST (Transport, HostWithoutPositionKeepsTheLastOne)
     // `info` still describes where the previous block ended, so the record runs on.
     EXPECT_FALSE (t.jumped);
     EXPECT_NEAR (t.positionAt (0), 4.0 + 64 * t.beatsPerSample, 1e-12);
+}
+
+TEST (Transport, AHostTempoIsUsedWithinTheEnginesRangeAndTheFallbackOtherwise)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+    const std::pair<juce::Optional<double>, double> cases[] {
+        { 120.0, 120.0 }, { 1.0, 1.0 }, { 999.0, 999.0 }, { 5000.0, 999.0 }, { 0.5, 90.0 }, { 0.0, 90.0 },
+        { -120.0, 90.0 }, { nan, 90.0 }, { infinity, 90.0 }, { -infinity, 90.0 }, { {}, 90.0 },
+    };
+    for (const auto& [bpm, runsAt] : cases)
+    {
+        Transport t;
+        t.prepare (64, 48000.0);
+        t.updateFrom (hostPosition (0, 0.0, true, bpm), 64, 90.0);
+        EXPECT_EQ (t.getTempo(), runsAt) << bpm.orFallback (-1.0);
+        EXPECT_DOUBLE_EQ (t.positionAt (63), 63 * runsAt / (48000.0 * 60.0));
+    }
+}
+
+TEST (Transport, WithoutAPositionInBeatsTheRecordRunsOnAndAJumpTakesTheSongFromSampleZeroAtTheTempo)
+{
+    HostPlayHead host;
+    Transport t;
+    t.prepare (100, 48000.0);
+    const auto bps = 120.0 / (48000.0 * 60.0);
+    const auto withoutBeats = [] (juce::int64 sample, bool playing = true) {
+        auto info = hostPosition (sample, 0.0, playing);
+        info.setPpqPosition (juce::nullopt);
+        return info;
+    };
+
+    host.position = withoutBeats (48000); // one second in: a jump from where a new record stands
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 2.0);
+
+    // The samples run on (within the hosts' drift), the position with them, whatever the tempo.
+    host.position = withoutBeats (48100 + 12);
+    host.position->setBpm (60.0);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 2.0 + 100 * bps);
+    EXPECT_DOUBLE_EQ (t.nextPosition, 2.0 + 100 * bps + 100 * 60.0 / (48000.0 * 60.0));
+
+    // A relocation, even backwards to before the song, is a jump and starts over from the samples.
+    host.position = withoutBeats (-24000);
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), -1.0);
+
+    // Stopped, the position stays, and moves with the samples.
+    host.position = withoutBeats (-23900, false);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_EQ (t.positionAt (99), t.nextPosition);
+    host.position = withoutBeats (0, false);
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped);
+    EXPECT_EQ (t.positionAt (0), 0.0);
+}
+
+TEST (Transport, WithoutASamplePositionJumpsAreReadFromTheBeats)
+{
+    HostPlayHead host;
+    Transport t;
+    t.prepare (100, 48000.0);
+    const auto bps = 120.0 / (48000.0 * 60.0);
+    struct Case
+    {
+        double beatsAfterExpected; // in samples' worth at the tempo
+        bool playing;
+        bool jumped;
+    };
+    const Case cases[] { { 0, true, false },  { 29, true, false }, { 30, true, true }, { -30, true, false },
+                         { -31, true, true }, { 0, false, false }, { 1, false, true } };
+    for (const auto& c : cases)
+    {
+        host.position = hostPosition (0, 4.0, c.playing);
+        host.position->setTimeInSamples (juce::nullopt);
+        t.update (&host, 100);
+        host.position->setPpqPosition (t.nextPosition + c.beatsAfterExpected * bps);
+        const auto expectedSample = t.expectedSample;
+        t.update (&host, 100);
+        EXPECT_EQ (t.jumped, c.jumped) << c.beatsAfterExpected << (c.playing ? " playing" : " stopped");
+        EXPECT_EQ (t.blockStart, expectedSample) << "the sample position the record expected";
+    }
+
+    // When the host's sample position comes back, it is no jump while the beats run on.
+    host.position = hostPosition (0, 4.0, true);
+    host.position->setTimeInSamples (juce::nullopt);
+    t.update (&host, 100);
+    host.position = hostPosition (777777, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    host.position = hostPosition (777877, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    host.position = hostPosition (777977 + 31, t.nextPosition, true);
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped) << "and from then on the samples tell";
+}
+
+TEST (Transport, AHostRepeatingItselfWhilePlayingNeitherJumpsNorMovesNorStallsARunningSampleClock)
+{
+    HostPlayHead host;
+    Transport t;
+    t.prepare (100, 48000.0);
+    const auto bps = 120.0 / (48000.0 * 60.0);
+
+    host.position = hostPosition (9600, 0.4, true);
+    t.update (&host, 100);
+    const auto next = t.nextPosition;
+
+    // The same position again, with or without its beats: the record holds where it is.
+    for (const auto beats : { true, false })
+    {
+        auto again = hostPosition (9600, 0.4, true);
+        if (! beats)
+            again.setPpqPosition (juce::nullopt);
+        host.position = again;
+        t.update (&host, 100);
+        EXPECT_FALSE (t.jumped) << beats;
+        EXPECT_EQ (t.positionAt (0), next) << beats;
+        EXPECT_EQ (t.positionAt (99), next) << beats;
+        EXPECT_TRUE (t.isPlaying());
+        EXPECT_EQ (t.expectedSample, 9700) << "still expected where the held block began";
+    }
+
+    // The host goes on from there: no jump, and the position continues.
+    host.position = hostPosition (9700, 0.4 + 100 * bps, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_EQ (t.positionAt (0), next);
+
+    // Beats repeated while the samples run on: the beats are stale, the record runs on.
+    host.position = hostPosition (9800, 0.4 + 100 * bps, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 0.4 + 200 * bps);
+
+    // A sample position that repeats while the beats move: the beats tell.
+    host.position = hostPosition (9800, 0.4 + 300 * bps, true);
+    t.update (&host, 100);
+    EXPECT_FALSE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.positionAt (0), 0.4 + 300 * bps);
+    host.position = hostPosition (9800, 2.0, true);
+    t.update (&host, 100);
+    EXPECT_TRUE (t.jumped);
 }
 
 TEST (PlayHeadViews, ViewReportsThePositionOfItsFirstSampleAndInternalReportsTheRecord)

@@ -1,7 +1,10 @@
 // The block process after preparation: no heap allocation over thousands of blocks of dense MIDI,
-// pattern switches, learn, sustain, jumps and edits (plug-in edition, MIDI only).
+// pattern switches, learn, sustain, jumps, odd host positions and edits (plug-in edition, MIDI
+// only).
 #include "tests/engine/product/processor/ProcessorHarness.h"
 #include "tests/support/AllocationCounter.h"
+
+#include <limits>
 
 namespace Kesh::Testing
 {
@@ -14,12 +17,43 @@ struct Session
     int slotChanges = 0;
 };
 
+enum class Clock
+{
+    engine,  // no host
+    host,    // a host giving its position in beats now and then
+    oddHost, // a host leaving out or garbling its fields
+};
+
+const char* nameOf (Clock clock)
+{
+    return clock == Clock::engine ? "engine clock" : clock == Clock::host ? "host clock" : "odd host";
+}
+
+// A host's position with fields left out or garbled, as hosts without beats, without a tempo or
+// stalling give them.
+juce::AudioPlayHead::PositionInfo oddPosition (juce::Random& random, juce::int64 song)
+{
+    auto info = hostPosition (song, 120.0);
+    switch (random.nextInt (8))
+    {
+        case 0: info.setPpqPosition (juce::nullopt); break;
+        case 1: info.setPpqPosition (juce::nullopt); info.setBpm (juce::nullopt); break;
+        case 2: info.setBpm (random.nextBool() ? 0.0 : std::numeric_limits<double>::quiet_NaN()); break;
+        case 3: info.setTimeInSamples (juce::nullopt); break;
+        case 4: info.setPpqPosition (juce::nullopt); info.setTimeInSamples (song - 96000); break;
+        case 5: info.setPpqPosition (std::numeric_limits<double>::infinity()); break;
+        default: break;
+    }
+    return info;
+}
+
 // Eight held notes, pads, pedal and learn over a long run; edits on the message thread between
 // blocks.
-Session runBusySession (ProcessorHarness& harness, int numBlocks, bool withHost)
+Session runBusySession (ProcessorHarness& harness, int numBlocks, Clock clock)
 {
     Session session;
     ScriptedPlayHead host;
+    const auto withHost = clock != Clock::engine;
     if (withHost)
         harness.processor->setPlayHead (&host);
 
@@ -56,13 +90,22 @@ Session runBusySession (ProcessorHarness& harness, int numBlocks, bool withHost)
         midi.addEvent (juce::MidiMessage::controllerEvent (2, 1, block % 128), random.nextInt (n));
         midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + block % 100), random.nextInt (n));
 
-        if (withHost)
+        if (clock == Clock::host)
         {
             // Now and then a jump back; positions missing in most blocks, as LV2 hosts do.
             if (block % 500 == 499)
                 song = 0;
             host.position = block % 4 == 0 ? juce::Optional<juce::AudioPlayHead::PositionInfo> (hostPosition (song, 120.0))
                                            : juce::nullopt;
+        }
+        else if (clock == Clock::oddHost)
+        {
+            // The same jumps, and a stall (the last position again) now and then.
+            if (block % 500 == 499)
+                song = 0;
+            if (block % 37 >= 3)
+                host.position = block % 2 == 0 ? juce::Optional<juce::AudioPlayHead::PositionInfo> (oddPosition (random, song))
+                                               : juce::nullopt;
         }
 
         {
@@ -102,22 +145,25 @@ TEST (ArpEngineRealTime, MidiOnlyBlockProcessNeverAllocates)
 {
     KESH_REQUIRE_ALLOCATION_HOOK();
 
-    for (const auto withHost : { false, true })
+    for (const auto clock : { Clock::engine, Clock::host, Clock::oddHost })
     {
         ProcessorHarness harness (ProcessorHarness::Edition::plugin, 64);
-        const auto session = runBusySession (harness, 6000, withHost);
-        EXPECT_EQ (session.allocations, 0) << (withHost ? "host clock" : "engine clock");
+        const auto session = runBusySession (harness, 6000, clock);
+        EXPECT_EQ (session.allocations, 0) << nameOf (clock);
         EXPECT_GT (session.noteOns, 1000) << "the session is dense";
-        EXPECT_GT (session.slotChanges, 30);
+        EXPECT_GT (session.slotChanges, 30) << nameOf (clock);
     }
 }
 
 TEST (ArpEngineRealTime, LargeBlocksDoNotAllocateEither)
 {
-    ProcessorHarness harness (ProcessorHarness::Edition::plugin, 512);
-    const auto session = runBusySession (harness, 1500, true);
-    EXPECT_EQ (session.allocations, 0);
-    EXPECT_GT (session.noteOns, 1000);
+    for (const auto clock : { Clock::host, Clock::oddHost })
+    {
+        ProcessorHarness harness (ProcessorHarness::Edition::plugin, 512);
+        const auto session = runBusySession (harness, 1500, clock);
+        EXPECT_EQ (session.allocations, 0) << nameOf (clock);
+        EXPECT_GT (session.noteOns, 1000) << nameOf (clock);
+    }
 }
 
 TEST (ArpEngineRealTime, StandaloneAllocatesOnlyInsideTheSynthesisersNoteHandling)
@@ -125,13 +171,13 @@ TEST (ArpEngineRealTime, StandaloneAllocatesOnlyInsideTheSynthesisersNoteHandlin
     // JUCE's MPE instrument inside the synthesiser keeps its notes in a growing array: the
     // standalone feed is expected to allocate on note events, and the figure is recorded here.
     ProcessorHarness harness (ProcessorHarness::Edition::standalone, 64);
-    const auto allocations = runBusySession (harness, 3000, false).allocations;
+    const auto allocations = runBusySession (harness, 3000, Clock::engine).allocations;
     RecordProperty ("standaloneAllocations", (int) allocations);
     std::cout << "standalone configuration: " << allocations << " allocations in 3000 blocks\n";
 
     // The same session without the synthesiser allocates nothing.
     ProcessorHarness silent (ProcessorHarness::Edition::standalone, 64);
     ProcessorHarness::set (*silent.state().synthPreset.params.synthEnable.parameter, 0.0f);
-    EXPECT_EQ (runBusySession (silent, 3000, false).allocations, 0);
+    EXPECT_EQ (runBusySession (silent, 3000, Clock::engine).allocations, 0);
 }
 } // namespace Kesh::Testing
