@@ -9,7 +9,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev
   python3 python3-pil python3-fonttools clang-22 libclang-rt-22-dev libiberty-dev
   xvfb xauth x11-utils imagemagick jackd2 lilv-utils jalv lv2-dev sordi
-  openbox xdotool wmctrl
+  openbox xdotool wmctrl ardour ardour-lv2-plugins
 )
 missing=()
 for p in "${packages[@]}"; do
