@@ -100,6 +100,30 @@ void Transport::updateFrom (const juce::Optional<juce::AudioPlayHead::PositionIn
     advance (n, held ? Reading::held : bySample ? Reading::bySample : ppqTells ? Reading::byPosition : Reading::ownClock);
 }
 
+double Transport::unround (double given) noexcept
+{
+    // The host's beats, rounded, say only that the block starts within beatRounding of them. Each
+    // block of a steady run narrows where the start can lie (the blocks fall differently on the
+    // host's grid), and the record plays the middle of what all of them allow. Beats that are
+    // exact keep the middle on them: those are played as given, to the last bit.
+    auto low = given - beatRounding, high = given + beatRounding;
+    if (bounded && ! jumped)
+    {
+        const auto l = std::max (low, nextPosition + boundLow), h = std::min (high, nextPosition + boundHigh);
+        if (l <= h)
+        {
+            low = l;
+            high = h;
+        }
+    }
+    const auto middle = 0.5 * (low + high);
+    const auto position = std::abs (middle - given) < exactBeats ? given : middle;
+    boundLow = low - position;
+    boundHigh = high - position;
+    bounded = true;
+    return position;
+}
+
 void Transport::advance (int n, Reading reading)
 {
     n = juce::jmax (0, n);
@@ -121,13 +145,35 @@ void Transport::advance (int n, Reading reading)
         jumped = false;
     forceJump = false;
 
+    moving = playing && reading != Reading::held;
+    if (! (moving && given))
+        bounded = false;
+
     // Without a position in beats it follows from the host's samples: from sample 0 at this tempo
     // after a jump, from where the record had come at the last change of tempo otherwise. Worked
     // out afresh from the samples every block, so that no rounding adds up over a long run.
     double p0;
+    blockStep = beatsPerSample;
     if (given)
     {
         p0 = *given;
+        if (moving && (reading == Reading::bySample || reading == Reading::byPosition))
+        {
+            p0 = unround (p0);
+            // A start that the host's rounding puts behind where the last block ended is reached
+            // at the end of this block instead: going back would play again what starts between.
+            // Farther back, the host has moved.
+            const auto behind = nextPosition - p0;
+            if (! jumped && behind > exactBeats && behind <= 2.0 * beatRounding && n > 0)
+            {
+                const auto end = p0 + n * beatsPerSample;
+                p0 = nextPosition;
+                blockStep = std::max (0.5 * beatsPerSample, (end - p0) / n);
+                const auto left = end - (p0 + n * blockStep);
+                boundLow += left;
+                boundHigh += left;
+            }
+        }
         anchored = false;
     }
     else if (reading == Reading::bySample)
@@ -149,12 +195,11 @@ void Transport::advance (int n, Reading reading)
 
     numSamples = n;
     firstPosition = p0;
-    moving = playing && reading != Reading::held;
     looped = moving && loopApplies (p0);
 
     if (moving)
     {
-        const auto step = beatsPerSample;
+        const auto step = blockStep;
         const auto lastUnwrapped = (double) (n - 1) * step + p0;
 
         if (looped)
@@ -191,7 +236,7 @@ void Transport::advance (int n, Reading reading)
         info.setTimeInSamples (expectedSample);
 
         // wrapIntoLoop, with the loop this block already read.
-        const auto x = n * beatsPerSample + p0;
+        const auto x = n * blockStep + p0;
         const auto next = looped && ! (x < loopStart) ? loopStart + std::fmod (x - loopStart, loopLength) : x;
         info.setPpqPosition (next);
         nextPosition = next;

@@ -24,13 +24,14 @@ struct Transport
     void prepare (int maxBlockSize, double rate);
 
     // The song position of sample i (0 <= i < getNumSamples()) of the last block: i steps of
-    // beatsPerSample from its first sample's position, wrapped into the host's loop where it
-    // applies. The thread that owns the record; no allocation.
+    // the block's step (beatsPerSample, less in a block that takes up a host's rounding) from its
+    // first sample's position, wrapped into the host's loop where it applies. The thread that owns
+    // the record; no allocation.
     double positionAt (int i) const noexcept
     {
         if (! moving)
             return firstPosition;
-        const auto x = (double) i * beatsPerSample + firstPosition;
+        const auto x = (double) i * blockStep + firstPosition;
         return looped ? wrapPosition (x) : x;
     }
 
@@ -89,6 +90,11 @@ struct Transport
     static constexpr double minTempo = 1.0, maxTempo = 999.0;
     // Hosts drift by a few samples between blocks; only a larger difference is a jump.
     static constexpr int64_t jumpTolerance = 30;
+    // Hosts give their beats rounded (some to 1/1920 beat): a block is taken to start within this
+    // many beats of what the host says.
+    static constexpr double beatRounding = 1.0 / 960.0;
+    // Beats this close to the middle of what a run allows are the host's exact position.
+    static constexpr double exactBeats = 1.0e-9;
 
 private:
     // How this block's position is read: which of its fields say where the host is.
@@ -119,8 +125,15 @@ private:
     Anchor anchor { 0, 0.0, 0.0 };
     bool anchored = false; // the last block's position came from the anchor
 
+    // Where a steady run of rounded host positions allows the next block to start, relative to
+    // nextPosition.
+    double boundLow = 0.0, boundHigh = 0.0;
+    bool bounded = false;
+    double unround (double given) noexcept;
+
     double firstPosition = 0.0; // the last block's first sample's position
-    bool moving = false;        // the record plays: the positions move by beatsPerSample per sample
+    double blockStep = 0.0;     // the step per sample of the last block's positions
+    bool moving = false;        // the record plays: the positions move by blockStep per sample
     bool looped = false;        // the host's loop applies to the last block
     double loopStart = 0.0, loopLength = 0.0;
     int numSamples = 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 using Kesh::Audio::BlockView;
@@ -306,6 +308,85 @@ TEST (Transport, AHostRepeatingItselfWhilePlayingNeitherJumpsNorMovesNorStallsAR
     host.position = hostPosition (9800, 2.0, true);
     t.update (&host, 100);
     EXPECT_TRUE (t.jumped);
+}
+
+TEST (Transport, BeatsAHostRoundsToItsTicksGiveTheBlocksExactStartAndNeverGoBack)
+{
+    // Hosts that count in ticks (1/1920 beat) round the beats they give, so a block may start a
+    // few samples off the host's grid, and a chord on a bar line then misses the step it belongs
+    // to. The record finds the exact start from a run of blocks, and it never goes back.
+    enum class Rounding
+    {
+        none,
+        nearest,
+        down
+    };
+    struct Case
+    {
+        double tempo;
+        int block;
+        Rounding rounding;
+        juce::int64 firstSample;
+        double worst, settled; // the largest error allowed, and after 100 blocks, in ticks
+    };
+    const Case cases[] {
+        { 90.0, 1024, Rounding::nearest, 0, 0.5, 0.05 },
+        { 90.0, 1024, Rounding::nearest, 123457, 0.5, 0.05 },
+        { 120.0, 256, Rounding::nearest, 48000, 0.5, 0.05 },
+        { 137.0, 500, Rounding::nearest, 777, 0.5, 0.05 },
+        { 90.0, 1024, Rounding::down, 123457, 1.0, 0.55 },
+        { 90.0, 1024, Rounding::none, 123457, 0.0, 0.0 },
+    };
+    constexpr double tick = 1.0 / 1920.0, rate = 48000.0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.tempo) + " BPM, blocks of " + std::to_string (c.block) + ", rounding "
+                      + std::to_string ((int) c.rounding) + ", from sample " + std::to_string (c.firstSample));
+        const auto bps = c.tempo / (rate * 60.0);
+        const auto given = [&] (double exact) {
+            switch (c.rounding)
+            {
+                case Rounding::nearest: return std::round (exact / tick) * tick;
+                case Rounding::down: return std::floor (exact / tick) * tick;
+                case Rounding::none: break;
+            }
+            return exact;
+        };
+
+        HostPlayHead host;
+        Transport t;
+        t.prepare (c.block, rate);
+        auto sample = c.firstSample;
+        double previousEnd = 0.0;
+        for (int k = 0; k < 300; ++k)
+        {
+            // A relocation half way: from there the host's beats are taken as they come.
+            const auto relocated = k == 150;
+            if (relocated)
+                sample += 3 * (juce::int64) rate + 11;
+            const auto exact = (double) sample * bps;
+            host.position = hostPosition (sample, given (exact), true, c.tempo);
+            t.update (&host, c.block);
+
+            EXPECT_EQ (t.jumped, k == 0 ? c.firstSample != 0 : relocated) << "block " << k;
+            if (t.jumped || k == 0)
+                EXPECT_EQ (t.positionAt (0), given (exact)) << "block " << k;
+            else
+                EXPECT_GE (t.positionAt (0), previousEnd - 1.0e-12) << "block " << k;
+            const auto error = std::abs (t.positionAt (0) - exact) / tick;
+            EXPECT_LE (error, c.worst + 1.0e-6) << "block " << k;
+            if (k % 150 >= 100)
+                EXPECT_LE (error, c.settled + 1.0e-6) << "block " << k;
+            if (c.rounding == Rounding::none)
+                EXPECT_EQ (t.positionAt (0), exact) << "exact beats are played to the last bit, block " << k;
+            for (int i = 1; i < c.block; ++i)
+                ASSERT_GT (t.positionAt (i), t.positionAt (i - 1)) << "block " << k << ", sample " << i;
+
+            previousEnd = t.nextPosition;
+            sample += c.block;
+        }
+    }
 }
 
 TEST (PlayHeadViews, ViewReportsThePositionOfItsFirstSampleAndInternalReportsTheRecord)
