@@ -9,6 +9,17 @@ FilterApp::FilterApp(PluginHolder::ProcessorFactory factory)
 
 FilterApp::~FilterApp()
 {
+    // A dialog still open at the end (the settings dialog works on the holder's devices) goes
+    // before the holder: left to JUCE's shutdown, it would be deleted after it.
+    if (auto* modals = juce::ModalComponentManager::getInstanceWithoutCreating())
+    {
+        juce::Array<juce::Component::SafePointer<juce::DialogWindow>> dialogs;
+        for (int i = 0; i < modals->getNumModalComponents(); ++i)
+            if (auto* dialog = dynamic_cast<juce::DialogWindow*>(modals->getModalComponent(i)))
+                dialogs.add(dialog);
+        for (auto& dialog : dialogs)
+            delete dialog.getComponent();
+    }
     mainWindow.reset();
     contentView.reset();
     holder.reset();

@@ -1,5 +1,6 @@
 #include "gui/keyboard/Handler.h"
 #include "gui/keyboard/Listener.h"
+#include "tests/gui/popups/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -144,14 +145,17 @@ TEST_F(Keys, AGoneListenerHearsNothingAndTheMapKeepsItsKey)
     EXPECT_EQ(map.entries.size(), 1u);
 }
 
-// Key presses through a real window's dispatch, which only a display gives:
-// "gui.DisplayCasesOnAPrivateXServer" runs these.
-struct KeyHandlerUnderX : ::testing::Test
+// Key presses through a window's own dispatch (its peer's key handling), on a peer that needs no
+// display.
+struct KeyHandlerInAWindow : ::testing::Test
 {
+    struct WindowContent : juce::Component
+    {
+        juce::ComponentPeer* createNewPeer(int styleFlags, void*) override { return new Testing::HeadlessPeer(*this, styleFlags); }
+    };
+
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "no display";
         map.addKey('z');
         held.keys.insert('z');
         component->setSize(50, 50);
@@ -163,10 +167,10 @@ struct KeyHandlerUnderX : ::testing::Test
 
     HeldKeys held;
     Map map;
-    std::unique_ptr<juce::Component> component = std::make_unique<juce::Component>();
+    std::unique_ptr<juce::Component> component = std::make_unique<WindowContent>();
 };
 
-TEST_F(KeyHandlerUnderX, LeavesTheComponentItListensToAndSurvivesIt)
+TEST_F(KeyHandlerInAWindow, LeavesTheComponentItListensToAndSurvivesIt)
 {
     ASSERT_NE(component->getPeer(), nullptr);
     EXPECT_FALSE(pressThroughTheWindow()) << "nobody listens yet";

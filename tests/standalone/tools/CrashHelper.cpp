@@ -24,8 +24,9 @@ int* volatile nowhere = nullptr;
 } // namespace
 
 // Both exported (the helper is linked as the program is, with its symbols visible), so that the
-// log names their frames.
-__attribute__((noinline)) void fault()
+// log names their frames. The fault is a real one in a sanitized build too: the undefined-behaviour
+// check would end the helper before the write, by a report of its own.
+__attribute__((noinline, no_sanitize("undefined"))) void fault()
 {
     *nowhere = 1;
 }
