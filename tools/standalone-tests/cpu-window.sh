@@ -15,19 +15,7 @@ touch "$HOME/Desktop/TarnwellDev/CPU.txt"
 start_program 2
 sleep 1.5
 windows=$(program_window 2) || exit 1
-small=""
-main=""
-for w in $windows; do
-    read -r width height < <(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-    if [ "$width" = 200 ] && [ "$height" = 200 ]; then
-        small=$w
-    # The main window keeps its 500 x 500 editor under its 26-pixel title bar.
-    elif [ "$width" -ge 500 ] && [ "$width" -le 508 ] && [ $((height - width)) -eq 26 ]; then
-        main=$w
-    fi
-done
-[ -n "$small" ] || fail "no 200x200 CPU meter window"
-[ -n "$main" ] || fail "the other window is not the main window with its 500x500 editor"
+main_and_meter_windows
 # Both open centred, and the main window, shown last, lies over the meter: bring the meter up.
 wmctrl -i -a "$small" || fail "wmctrl cannot raise the CPU meter window"
 # White text on the dark window: some pixels of the meter are bright once it has been drawn.

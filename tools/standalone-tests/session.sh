@@ -197,6 +197,25 @@ program_window() {
     done
 }
 
+# Sets main and small to the program's two windows among the ids in $windows (CPU.txt opens the
+# 200 x 200 CPU meter window beside the main one); fails unless both are there.
+main_and_meter_windows() {
+    small=""
+    main=""
+    local w width height
+    for w in $windows; do
+        read -r width height < <(xwininfo -id "$w" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+        if [ "$width" = 200 ] && [ "$height" = 200 ]; then
+            small=$w
+        # The main window keeps its 500 x 500 editor under its 26-pixel title bar.
+        elif [ "$width" -ge 500 ] && [ "$width" -le 508 ] && [ $((height - width)) -eq 26 ]; then
+            main=$w
+        fi
+    done
+    [ -n "$small" ] || fail "no 200x200 CPU meter window among $windows"
+    [ -n "$main" ] || fail "the other window is not the main window with its 500x500 editor"
+}
+
 # Sets win_x, win_y (its absolute upper-left corner), win_width and win_height for a window id.
 read_geometry() {
     local geometry

@@ -24,12 +24,7 @@ start_jack
 start_program 2
 sleep 1
 windows=$(program_window 2) || exit 1
-main=""
-small=""
-for w in $windows; do
-    if [ "$(xwininfo -id "$w" | awk '/Width:/ { print $2 }')" = 200 ]; then small=$w; else main=$w; fi
-done
-[ -n "$main" ] && [ -n "$small" ] || fail "no main window and CPU meter window among $windows"
+main_and_meter_windows
 
 for w in $main $small; do
     name=$(xprop -id "$w" _NET_WM_NAME)

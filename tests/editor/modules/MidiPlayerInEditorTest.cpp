@@ -7,6 +7,7 @@
 #include "tests/editor/modules/XdndSource.h"
 #include "tests/editor/support/ProductEditorHost.h"
 #include "tests/engine/midiplayer/MidiBytes.h"
+#include "tests/gui/popups/HeadlessWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,39 +20,6 @@ namespace
 {
 using namespace GUI::Plugins::VelorinArp;
 using Edition = ProductEditorHost::Edition;
-
-// A window without a display: only the drag-and-drop dispatch of juce::ComponentPeer (JUCE's own,
-// which picks the target under the pointer) is used, over the editor it was made for.
-struct DispatchOnlyPeer : juce::ComponentPeer
-{
-    explicit DispatchOnlyPeer(juce::Component& component) : juce::ComponentPeer(component, 0) {}
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible(bool) override {}
-    void setTitle(const juce::String&) override {}
-    void setBounds(const juce::Rectangle<int>&, bool) override {}
-    juce::Rectangle<int> getBounds() const override { return component.getBounds(); }
-    juce::Point<float> localToGlobal(juce::Point<float> p) override { return p; }
-    juce::Point<float> globalToLocal(juce::Point<float> p) override { return p; }
-    void setMinimised(bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen(bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon(const juce::Image&) override {}
-    bool contains(juce::Point<int> p, bool) const override { return component.getLocalBounds().contains(p); }
-    juce::ComponentPeer::OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop(bool) override { return false; }
-    void toFront(bool) override {}
-    void toBehind(juce::ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
-    void repaint(const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha(float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return {}; }
-    void textInputRequired(juce::Point<int>, juce::TextInputTarget&) override {}
-};
 
 juce::MemoryBlock song()
 {
@@ -195,7 +163,9 @@ struct DropOnThePlayer : ::testing::TestWithParam<Edition>
 TEST_P(DropOnThePlayer, ADragAnywhereOnTheAreaHighlightsItAndTheDropLoadsTheFile)
 {
     PlayerInEditor editor(GetParam());
-    DispatchOnlyPeer peer(*editor.host.shell);
+    // A peer without a display: only its drag-and-drop dispatch (JUCE's own, which picks the
+    // target under the pointer) is used, over the editor it is made for.
+    HeadlessPeer peer(*editor.host.shell, 0);
     auto& area = editor.area();
 
     for (const auto& point : dropPoints)
@@ -225,7 +195,7 @@ TEST_P(DropOnThePlayer, ADragAnywhereOnTheAreaHighlightsItAndTheDropLoadsTheFile
 TEST_P(DropOnThePlayer, ADragMovingAcrossTheAreaStaysOneHighlightAndEndsWhenItLeaves)
 {
     PlayerInEditor editor(GetParam());
-    DispatchOnlyPeer peer(*editor.host.shell);
+    HeadlessPeer peer(*editor.host.shell, 0);
     auto& area = editor.area();
     editor.show(false, false);
     int enters = 0;
