@@ -1,6 +1,7 @@
 #include "standalone/app/SettingsFiles.h"
 #include "standalone/window/StateFiles.h"
 #include "standalone/window/Window.h"
+#include "tests/framework/files/TempFolder.h"
 #include "tests/standalone/HolderFixture.h"
 
 #include <sys/stat.h>
@@ -25,21 +26,20 @@ struct StateFilesTest : HolderFixture
             questions.add(file.getFileName());
             answer(replace);
         };
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("state-files", "");
-        folder.createDirectory();
     }
 
     void TearDown() override
     {
         ::chmod(folder.getFullPathName().toRawUTF8(), 0755);
-        folder.deleteRecursively();
         Helpers::Dialogs::get() = saved;
     }
 
     Helpers::Dialogs saved;
     juce::StringArray errors, questions;
     bool replace = true;
-    juce::File folder;
+    // Its own folder: the tests run side by side in separate processes.
+    TempFolder temp;
+    juce::File folder = temp.folder;
 };
 
 TEST_F(StateFilesTest, SaveLoadSaveGivesTheSameBytes)
@@ -167,8 +167,8 @@ TEST(StandaloneSettings, TheFilesLieInTheUserDataFolderAndFallBackOnTheAllUsersF
     EXPECT_TRUE(Kesh::Standalone::SettingsFiles::getDefaultUserFile().getFullPathName().endsWith(
         ".config/Tarnwell/Velorin-arp/Velorin-arp.settings"));
 
-    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("settings", "");
-    folder.createDirectory();
+    const TempFolder temp;
+    const auto folder = temp.folder;
     const auto user = folder.getChildFile("user.settings"), common = folder.getChildFile("common.settings");
     ASSERT_TRUE(common.replaceWithText("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"shouldMuteInput\" val=\"0\"/></PROPERTIES>"));
     {
@@ -181,6 +181,5 @@ TEST(StandaloneSettings, TheFilesLieInTheUserDataFolderAndFallBackOnTheAllUsersF
     EXPECT_TRUE(user.loadFileAsString().contains("shouldMuteInput"));
     EXPECT_EQ(common.loadFileAsString(), "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"shouldMuteInput\" val=\"0\"/></PROPERTIES>")
         << "the all-users file is never written";
-    folder.deleteRecursively();
 }
 } // namespace
