@@ -9,6 +9,12 @@ FilterApp::FilterApp(PluginHolder::ProcessorFactory factory)
 
 FilterApp::~FilterApp()
 {
+    closeWindows();
+    holder.reset();
+}
+
+void FilterApp::closeWindows()
+{
     // A dialog still open at the end (the settings dialog works on the holder's devices) goes
     // before the holder: left to JUCE's shutdown, it would be deleted after it.
     if (auto* modals = juce::ModalComponentManager::getInstanceWithoutCreating())
@@ -22,7 +28,6 @@ FilterApp::~FilterApp()
     }
     mainWindow.reset();
     contentView.reset();
-    holder.reset();
 }
 
 void FilterApp::initialiseApplication(const juce::String&)
@@ -40,13 +45,17 @@ void FilterApp::initialiseApplication(const juce::String&)
 
 void FilterApp::systemRequestedQuit()
 {
-    if (mainWindow != nullptr)
-        holder->savePluginState();
     juce::JUCEApplicationBase::quit();
 }
 
 void FilterApp::shutdown()
 {
+    // The editor goes before the state is stored: a value still being typed is written as its
+    // field goes, and the window's place as the window goes.
+    const bool stateShown = mainWindow != nullptr;
+    closeWindows();
+    if (stateShown)
+        holder->savePluginState();
     appProperties.saveIfNeeded();
 }
 } // namespace Kesh::Standalone

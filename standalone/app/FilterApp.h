@@ -12,9 +12,8 @@ namespace Kesh::Standalone
 {
 // The application object of Velorin-Arp. Its construction opens the settings and builds the plug-in
 // holder (the audio device may run from then on); the start hook builds the content view with the
-// product editor and the main window. A quit request stores the processor state first; shutdown
-// writes the settings, then the window, the content and the holder go, in that order. Message
-// thread.
+// product editor and the main window. Shutdown closes the dialogs, the window and the content, then
+// stores the processor state and writes the settings; the holder goes last. Message thread.
 class FilterApp : public DefaultApp
 {
 public:
@@ -29,6 +28,8 @@ public:
     GUI::Standalone::Window* getMainWindow() const { return mainWindow.get(); }
 
 private:
+    void closeWindows();
+
     SettingsFiles appProperties;
     std::unique_ptr<PluginHolder> holder;
     std::shared_ptr<Audio::Plugin::ContentView> contentView;

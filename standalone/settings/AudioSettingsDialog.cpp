@@ -38,6 +38,8 @@ void showAudioSettingsDialog(Kesh::Standalone::PluginInterface& plugin, juce::Co
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;
     options.resizable = true;
-    options.launchAsync();
+    if (auto* dialog = options.launchAsync())
+        if (auto* settings = dynamic_cast<SettingsComponent*>(dialog->getContentComponent()))
+            settings->windowName = std::make_unique<EwmhTitle>(*dialog);
 }
 } // namespace Kesh::GUI::Standalone::Helpers

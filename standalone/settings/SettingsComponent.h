@@ -2,6 +2,7 @@
 
 #include "gui/buttons/AtomicToggleButton.h"
 #include "gui/lnf/LnFController.h"
+#include "gui/windows/EwmhTitle.h"
 #include "plugin/editor/OptionalComp.h"
 #include "standalone/holder/PluginInterface.h"
 
@@ -39,5 +40,7 @@ public:
     OptionalComp selectorSlot;
     OptionalComp muteLoopSlot;
     std::unique_ptr<LnFController> lnfHolder;
+    // The name of the dialog window holding this, for window lists.
+    std::unique_ptr<EwmhTitle> windowName;
 };
 } // namespace Kesh::GUI::Standalone

@@ -228,15 +228,25 @@ void Panel::updateBufferSizeComboBox(juce::AudioIODevice* device)
     }
     else
     {
-        bufferSizeDropDown->clear(juce::sendNotificationAsync);
+        // Quietly: a posted change would choose the size again, and a size the device took by
+        // itself would then restart it.
+        bufferSizeDropDown->clear(juce::dontSendNotification);
         bufferSizeDropDown->onChange = nullptr;
     }
 
     const auto rate = device->getCurrentSampleRate();
     for (const auto size : device->getAvailableBufferSizes())
         bufferSizeDropDown->addItem(bufferSizeText(size, rate), size);
-    bufferSizeDropDown->setSelectedId(device->getCurrentBufferSizeSamples(), juce::dontSendNotification);
+    shownBufferSize = device->getCurrentBufferSizeSamples();
+    bufferSizeDropDown->setSelectedId(shownBufferSize, juce::dontSendNotification);
     bufferSizeDropDown->onChange = [this] { updateConfig(false, false, false, true); };
+}
+
+void Panel::followBufferSize()
+{
+    auto* device = setup.manager->getCurrentAudioDevice();
+    if (device != nullptr && bufferSizeDropDown != nullptr && device->getCurrentBufferSizeSamples() != shownBufferSize)
+        updateBufferSizeComboBox(device);
 }
 
 void Panel::updateConfig(bool outputChanged, bool inputChanged, bool sampleRateChanged, bool bufferSizeChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/events/TimerCallback.h"
 #include "standalone/settings/AudioDeviceSetupDetails.h"
 #include "standalone/settings/ChannelLists.h"
 
@@ -12,7 +13,9 @@ namespace Kesh::GUI::Standalone::Settings
 // The device part of the settings dialog for one device type: output and input device (with test
 // tone and input level), active channels, sample rate, buffer size and the device's own control
 // panel. Every choice goes to the device manager at once; every change message of the manager
-// rebuilds the controls from the device really open. Message thread only.
+// rebuilds the controls from the device really open. A device that changes its buffer size by itself
+// (a JACK server told a new size) sends no message; the size box follows it within half a second.
+// Message thread only.
 class Panel : public juce::Component, private juce::ChangeListener
 {
 public:
@@ -42,6 +45,7 @@ private:
     void updateInputsComboBox();
     void updateSampleRateComboBox(juce::AudioIODevice* device);
     void updateBufferSizeComboBox(juce::AudioIODevice* device);
+    void followBufferSize();
     void updateControlPanelButton();
     void updateResetButton();
     void fillDeviceBox(juce::ComboBox& box, bool inputs);
@@ -60,5 +64,7 @@ private:
     std::unique_ptr<juce::Component> inputLevelMeter;
     std::unique_ptr<juce::TextButton> showUIButton, resetDeviceButton;
     std::unique_ptr<ChannelSelector> inputChanList, outputChanList;
+    int shownBufferSize = 0;
+    Events::TimerCallback bufferSizeWatch { 2, [this] { followBufferSize(); } };
 };
 } // namespace Kesh::GUI::Standalone::Settings

@@ -189,6 +189,18 @@ TEST_F(SettingsDialogTest, AChoiceInTheDialogReachesTheDeviceManager)
     EXPECT_EQ(holder->getDeviceManager().getAudioDeviceSetup().outputChannels.countNumberOfSetBits(), 0);
 }
 
+TEST_F(SettingsDialogTest, TheBufferSizeFollowsADeviceThatChangesItWithoutAMessage)
+{
+    build();
+    auto* size = panel->getBufferSizeBox();
+    ASSERT_EQ(size->getText(), "128 samples (2.9 ms)");
+    // As a JACK server told a new size: the device reports it, the manager says nothing.
+    deviceOf(*holder).spec.reportedSize = 512;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(700);
+    EXPECT_EQ(panel->getBufferSizeBox()->getText(), "512 samples (11.6 ms)");
+    EXPECT_EQ(holder->getDeviceManager().getAudioDeviceSetup().bufferSize, 128) << "following the device sets nothing";
+}
+
 TEST_F(SettingsDialogTest, MuteAudioInputReachesTheNextBlock)
 {
     build();

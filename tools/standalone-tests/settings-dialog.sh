@@ -2,6 +2,7 @@
 # The real program's "Audio/MIDI Settings" dialog, opened from Options > "Audio/MIDI Settings...", on
 # a machine without MIDI inputs: the empty "Active MIDI inputs" list shows its grey message,
 # "(No MIDI inputs available)", centred in the list's column, in a screenshot of the dialog.
+# The dialog window carries its EWMH name (_NET_WM_NAME), as window lists read it.
 #
 # Usage: settings-dialog.sh <Velorin-Arp program> <settings helper> <screenshot folder>
 program=${1:?program}
@@ -34,6 +35,8 @@ for attempt in 1 2 3; do
     [ -n "$dialog" ] && break
 done
 [ -n "$dialog" ] || { screenshot settings-dialog-missing; fail "Options > Audio/MIDI Settings... opened no dialog"; }
+name=$(xprop -id "$dialog" _NET_WM_NAME)
+[ "$name" = '_NET_WM_NAME(UTF8_STRING) = "Audio/MIDI Settings"' ] || fail "the dialog has $name"
 
 # The dialog draws itself after it shows; the message is looked for until it is there.
 end=$((SECONDS + wait_limit))

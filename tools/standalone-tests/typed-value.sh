@@ -4,7 +4,8 @@
 # typing field, "0.25" is typed, and a click elsewhere in the editor (not Return) closes the bubble.
 # The tool bar's undo then redo must bring the typed value back, so the click recorded it as an undo
 # step of its own (the two presses of the double-click record steps that hold the old value); SIGTERM
-# then saves the state, whose unison amount must be 0.25.
+# then saves the state, whose unison amount must be 0.25. A second run types "0.5" and quits with
+# the field still open, by a window-manager close: the saved amount must be 0.5.
 #
 # Usage: typed-value.sh <Velorin-Arp program> <settings helper> <screenshot folder>
 program=${1:?program}
@@ -63,20 +64,39 @@ wait_for_change() {
 
 start_x
 start_jack
-start_program
-sleep 1
-window=$(program_window) || exit 1
-read -r x y width < <(xwininfo -id "$window" \
-    | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } END { print x, y, w }')
-[ -n "$width" ] || fail "no geometry of window $window"
-border=$(( (width - 500) / 2 ))
 
-# The unison amount knob's centre, on the oscillator page of the sound panels.
-point_at 275 481
-screenshot typed-value-start
-xdotool click --repeat 2 --delay 80 1
-wait_for_change typed-value-start typed-value-field "$wait_limit" "a double-click on the knob opened no typing field"
-sleep 0.3
+# Starts the program and reads its window's place and border.
+open_program() {
+    start_program
+    sleep 1
+    window=$(program_window) || exit 1
+    read -r x y width < <(xwininfo -id "$window" \
+        | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } END { print x, y, w }')
+    [ -n "$width" ] || fail "no geometry of window $window"
+    border=$(( (width - 500) / 2 ))
+}
+
+# Double-clicks the unison amount knob's centre, on the oscillator page of the sound panels, and
+# waits for the typing field; `name` prefixes the screenshots.
+open_field() {
+    local name=$1
+    point_at 275 481
+    screenshot "$name-start"
+    xdotool click --repeat 2 --delay 80 1
+    wait_for_change "$name-start" "$name-field" "$wait_limit" "a double-click on the knob opened no typing field"
+    sleep 0.3
+}
+
+# The saved unison amount must be `expected`; `what` says what was done.
+expect_amount() {
+    local expected=$1 what=$2 amount
+    amount=$(saved_parameter Unison-Amount) || fail "no unison amount in the saved state"
+    python3 -c "import sys; sys.exit(0 if abs(float('$amount') - $expected) < 1e-6 else 1)" \
+        || fail "the unison amount is $amount, not $expected, after $what"
+}
+
+open_program
+open_field typed-value
 xdotool type --delay 60 "0.25"
 sleep 0.3
 screenshot typed-value-typed
@@ -97,7 +117,14 @@ wait_for_change typed-value-undone typed-value-redone 5
 
 end_program kill -TERM "$app_pid"
 [ "$exit_status" = 0 ] || fail "SIGTERM ended with status $exit_status"
-amount=$(saved_parameter Unison-Amount) || fail "no unison amount in the saved state"
-python3 -c "import sys; sys.exit(0 if abs(float('$amount') - 0.25) < 1e-6 else 1)" \
-    || fail "the unison amount is $amount, not 0.25, after typing 0.25, a click elsewhere, undo and redo"
-echo "PASS: $(cat "$work/time.log" | tr '\n' ' ')typed 0.25, clicked elsewhere: kept as its own undo step"
+expect_amount 0.25 "typing 0.25, a click elsewhere, undo and redo"
+
+open_program
+open_field quit-typing
+xdotool type --delay 60 "0.5"
+sleep 0.3
+screenshot quit-typing-typed
+end_program wmctrl -i -c "$window"
+[ "$exit_status" = 0 ] || fail "a window-manager close ended with status $exit_status"
+expect_amount 0.5 "typing 0.5 and closing the window with the field open"
+echo "PASS: $(cat "$work/time.log" | tr '\n' ' ')typed 0.25, clicked elsewhere: kept as its own undo step; typed 0.5 and closed: kept"

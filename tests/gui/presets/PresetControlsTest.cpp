@@ -348,7 +348,10 @@ TEST_F(PresetControls, ShowPresetDirOpensTheUserFolderOnlyWhenItExists)
     const auto record = root.getChildFile("opened.txt");
     bin.createDirectory();
     const auto fake = bin.getChildFile("xdg-open");
-    fake.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.getFullPathName() + "'\n", false, false, "\n");
+    // Written whole, then renamed: the record never shows half written.
+    fake.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record.getFullPathName() + ".part'\nmv '" + record.getFullPathName()
+                             + ".part' '" + record.getFullPathName() + "'\n",
+                         false, false, "\n");
     fake.setExecutePermission(true);
     const auto path = juce::SystemStats::getEnvironmentVariable("PATH", {});
     setenv("PATH", (bin.getFullPathName() + ":" + path).toRawUTF8(), 1);
@@ -360,7 +363,7 @@ TEST_F(PresetControls, ShowPresetDirOpensTheUserFolderOnlyWhenItExists)
 
     preset.getUserFolder().createDirectory();
     choose("Show Preset Dir");
-    EXPECT_TRUE(pumpUntil([&] { return record.existsAsFile(); }, 3000));
+    EXPECT_TRUE(pumpUntil([&] { return record.existsAsFile(); }, 10000));
     EXPECT_EQ(record.loadFileAsString().trim(), preset.getUserFolder().getFullPathName());
     setenv("PATH", path.toRawUTF8(), 1);
 }

@@ -22,7 +22,8 @@ public:
         const auto script = folder.getChildFile("zenity");
         script.replaceWithText("#!/bin/sh\n"
                                "pwd > \"" + folder.getFullPathName() + "/cwd\"\n"
-                               "printf '%s\\n' \"$@\" > \"" + folder.getFullPathName() + "/args\"\n"
+                               "printf '%s\\n' \"$@\" > \"" + folder.getFullPathName() + "/args.part\"\n"
+                               "mv \"" + folder.getFullPathName() + "/args.part\" \"" + folder.getFullPathName() + "/args\"\n"
                                "answer=\"" + folder.getFullPathName() + "/answer\"\n"
                                "[ -s \"$answer\" ] || exit 1\n"
                                "cat \"$answer\"\n",

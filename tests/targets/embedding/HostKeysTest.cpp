@@ -76,6 +76,19 @@ struct HostKeysUnderX : testing::TestWithParam<Format>
         host->pump(400);
     }
 
+    // Whether the fake opener was asked for the manual within a few seconds: it runs as a process
+    // of its own, late on a busy machine.
+    bool manualOpened()
+    {
+        for (int waited = 0; waited < 5000; waited += 50)
+        {
+            if (read(opened).find("Manual") != std::string::npos)
+                return true;
+            host->pump(50);
+        }
+        return false;
+    }
+
     void clickIntoEditor(int editorX = pianoRollX, int editorY = pianoRollY, int clicks = 1)
     {
         const auto [x, y] = host->onScreen(editorX, editorY);
@@ -137,7 +150,7 @@ TEST_P(HostKeysUnderX, KeysTheEditorDoesNotUseReachTheHostsWindowAndItsOwnKeysDo
     host->received.clear();
     xdotool("key 2 c F1");
     EXPECT_EQ(sentToHost(), std::vector<std::string> {});
-    EXPECT_NE(read(opened).find("Manual"), std::string::npos) << "F1 did not reach the editor";
+    EXPECT_TRUE(manualOpened()) << "F1 did not reach the editor";
 }
 
 TEST_P(HostKeysUnderX, TypingInATextFieldStaysInTheEditor)
@@ -168,7 +181,7 @@ TEST_P(HostKeysUnderX, TheEditorTakesKeysWithoutAClickWhenTheHostFocusesItsWindo
     host->pump(300);
 
     xdotool("key F1");
-    EXPECT_NE(read(opened).find("Manual"), std::string::npos) << "F1 did not reach the editor";
+    EXPECT_TRUE(manualOpened()) << "F1 did not reach the editor";
 
     host->received.clear();
     xdotool("key space");
