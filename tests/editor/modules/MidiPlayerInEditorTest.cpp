@@ -54,6 +54,13 @@ struct PlayerInEditor
         if (userFile)
             area().loadFile(loadedBefore);
         player().active = active;
+        // The area follows the state on its timer, late on a busy machine.
+        const auto shown = [this, userFile] {
+            auto* content = area().choiceHolder.getContent();
+            return userFile ? dynamic_cast<MidiPlayer::ChoiceLabelAndCloseButton*>(content) != nullptr
+                            : dynamic_cast<MidiPlayer::FileChoice*>(content) != nullptr;
+        };
+        EXPECT_TRUE(pumpUntil(shown)) << "the area never showed the " << (userFile ? "user's file" : "built-in list");
         waitTicks();
     }
 
