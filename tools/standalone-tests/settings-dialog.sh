@@ -2,7 +2,8 @@
 # The real program's "Audio/MIDI Settings" dialog, opened from Options > "Audio/MIDI Settings...", on
 # a machine without MIDI inputs: the empty "Active MIDI inputs" list shows its grey message,
 # "(No MIDI inputs available)", centred in the list's column, in a screenshot of the dialog.
-# The dialog window carries its EWMH name (_NET_WM_NAME), as window lists read it.
+# The dialog window carries its EWMH name (_NET_WM_NAME), as window lists read it, and its buffer
+# size row follows a size JACK is told while the dialog is open.
 #
 # Usage: settings-dialog.sh <Velorin-Arp program> <settings helper> <screenshot folder>
 program=${1:?program}
@@ -82,6 +83,23 @@ PY
     [ "$SECONDS" -lt "$end" ] || fail "the empty MIDI input list shows no grey message: $verdict"
 done
 
+# JACK told a new buffer size sends the device manager no message: the rate and size rows (below the
+# channel lists, clear of the input meter) must follow the device by themselves, and the program must
+# keep its JACK client.
+size_row="320x60+170+275"
+convert "$shots/settings-dialog.png" -crop "$size_row" +repage "$work/size-before.png"
+jack_bufsize 512 > "$work/jack_bufsize.log" 2>&1 || fail "jack_bufsize 512 failed"
+end=$((SECONDS + wait_limit))
+while :; do
+    sleep 0.3
+    import -window "$dialog" "$shots/settings-dialog-512.png" 2> /dev/null || fail "no screenshot of the dialog"
+    convert "$shots/settings-dialog-512.png" -crop "$size_row" +repage "$work/size-after.png"
+    difference=$(compare -metric AE "$work/size-before.png" "$work/size-after.png" null: 2>&1)
+    [ "${difference%% *}" != 0 ] && break
+    [ "$SECONDS" -lt "$end" ] || fail "the buffer size row still shows the old size after jack_bufsize 512"
+done
+program_has_jack_ports || fail "the program lost its JACK ports after jack_bufsize 512"
+
 end_program kill -TERM "$app_pid"
 [ "$exit_status" = 0 ] || fail "SIGTERM ended with status $exit_status"
-echo "PASS: $verdict"
+echo "PASS: $verdict; the size row followed jack_bufsize 512"
