@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/windows/EwmhTitle.h"
+#include "plugin/editor/EwmhTitle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,7 +23,7 @@ protected:
     juce::Component* content = nullptr;
 
 private:
-    EwmhTitle ewmhTitle { *this };
+    Kesh::Audio::Plugin::EwmhTitle ewmhTitle { *this };
 };
 
 // A DefaultWindow that makes, owns and shows its content: a T built from the given arguments,

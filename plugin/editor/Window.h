@@ -2,6 +2,7 @@
 
 #include "framework/core/CallbackFunc.h"
 #include "plugin/editor/ContentView.h"
+#include "plugin/editor/EwmhTitle.h"
 
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
     // What the close button does; nothing by default.
     CallbackFunc onClose;
     ContentView view;
+
+private:
+    EwmhTitle ewmhTitle { *this };
 };
 
 // The developer window with the generic editor.

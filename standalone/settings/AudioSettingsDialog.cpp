@@ -40,6 +40,6 @@ void showAudioSettingsDialog(Kesh::Standalone::PluginInterface& plugin, juce::Co
     options.resizable = true;
     if (auto* dialog = options.launchAsync())
         if (auto* settings = dynamic_cast<SettingsComponent*>(dialog->getContentComponent()))
-            settings->windowName = std::make_unique<EwmhTitle>(*dialog);
+            settings->windowName = std::make_unique<Kesh::Audio::Plugin::EwmhTitle>(*dialog);
 }
 } // namespace Kesh::GUI::Standalone::Helpers

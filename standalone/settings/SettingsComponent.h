@@ -2,7 +2,7 @@
 
 #include "gui/buttons/AtomicToggleButton.h"
 #include "gui/lnf/LnFController.h"
-#include "gui/windows/EwmhTitle.h"
+#include "plugin/editor/EwmhTitle.h"
 #include "plugin/editor/OptionalComp.h"
 #include "standalone/holder/PluginInterface.h"
 
@@ -41,6 +41,6 @@ public:
     OptionalComp muteLoopSlot;
     std::unique_ptr<LnFController> lnfHolder;
     // The name of the dialog window holding this, for window lists.
-    std::unique_ptr<EwmhTitle> windowName;
+    std::unique_ptr<Kesh::Audio::Plugin::EwmhTitle> windowName;
 };
 } // namespace Kesh::GUI::Standalone

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/windows/EwmhTitle.h"
+#include "plugin/editor/EwmhTitle.h"
 #include "standalone/holder/PluginInterface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<juce::DocumentWindow> cpuMeterWindow;
     // Where the window was built to appear, until the window manager has shown it.
     std::optional<juce::Point<int>> placement;
-    EwmhTitle ewmhTitle { *this };
+    Kesh::Audio::Plugin::EwmhTitle ewmhTitle { *this };
 };
 
 // The main window: the frame with an "Options" button in its title bar, which opens the options

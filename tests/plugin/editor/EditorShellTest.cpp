@@ -273,6 +273,16 @@ TEST(GenericDeveloperWindow, OpensWithTheSwitchStaysOnCloseAndGoesWithTheEditor)
         ASSERT_NE(content, nullptr);
         EXPECT_NE(dynamic_cast<GUI::GenericEditor::Editor*>(content->getEditor()), nullptr);
 
+        // Named for window lists as well (the EWMH name), as xprop reads it on a real display.
+        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}) != ":no-display")
+        {
+            ASSERT_TRUE(pumpUntil([&] { return window->getPeer() != nullptr; }));
+            const auto id = "0x" + juce::String::toHexString((juce::pointer_sized_int) window->getPeer()->getNativeHandle());
+            juce::ChildProcess xprop;
+            ASSERT_TRUE(xprop.start(juce::StringArray { "xprop", "-id", id, "_NET_WM_NAME" }));
+            EXPECT_EQ(xprop.readAllProcessOutput().trim(), "_NET_WM_NAME(UTF8_STRING) = \"" + processor.getName() + "\"");
+        }
+
         window->closeButtonPressed();
         pumpMessages(50);
         EXPECT_NE(window.getComponent(), nullptr);

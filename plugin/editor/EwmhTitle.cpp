@@ -2,9 +2,9 @@
 // sources that ask for the X headers.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "gui/windows/EwmhTitle.h"
+#include "plugin/editor/EwmhTitle.h"
 
-namespace Kesh::GUI
+namespace Kesh::Audio::Plugin
 {
 EwmhTitle::EwmhTitle(juce::Component& windowToName) : window(windowToName)
 {
@@ -44,4 +44,4 @@ void EwmhTitle::publish()
         juce::XWindowSystemUtilities::Atoms::getCreating(display, "UTF8_STRING"), 8, PropModeReplace,
         reinterpret_cast<const unsigned char*>(name.data()), (int) name.size());
 }
-} // namespace Kesh::GUI
+} // namespace Kesh::Audio::Plugin

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace Kesh::GUI
+namespace Kesh::Audio::Plugin
 {
 // Gives a desktop window's name to the desktop the way window lists and pagers read it: as the
 // EWMH name (_NET_WM_NAME, UTF-8). JUCE sets only the older WM_NAME, and as a UTF-8 text that
@@ -25,4 +25,4 @@ private:
 
     juce::Component& window;
 };
-} // namespace Kesh::GUI
+} // namespace Kesh::Audio::Plugin
