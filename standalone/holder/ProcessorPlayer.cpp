@@ -93,31 +93,20 @@ void ProcessorPlayer::audioDeviceIOCallbackWithContext(const float* const* input
                 juce::FloatVectorOperations::copy(destination, inputs[k % numInputs] + start, length);
         };
 
-        if (p.ins > p.outs)
+        // The processor's channels are the device's outputs, then scratch channels for extra
+        // inputs; each holds its input, or silence where there is none.
+        for (int k = 0; k < p.outs; ++k)
         {
-            for (int k = 0; k < p.outs; ++k)
-            {
-                channels[(size_t) k] = outputs[k] + start;
+            channels[(size_t) k] = outputs[k] + start;
+            if (k < p.ins)
                 prepare(k, channels[(size_t) k]);
-            }
-            for (int k = p.outs; k < p.ins; ++k)
-            {
-                channels[(size_t) k] = tempBuffer.getWritePointer(k - p.outs);
-                prepare(k, channels[(size_t) k]);
-            }
-        }
-        else
-        {
-            for (int k = 0; k < p.ins; ++k)
-            {
-                channels[(size_t) k] = outputs[k] + start;
-                prepare(k, channels[(size_t) k]);
-            }
-            for (int k = p.ins; k < p.outs; ++k)
-            {
-                channels[(size_t) k] = outputs[k] + start;
+            else
                 juce::FloatVectorOperations::clear(channels[(size_t) k], length);
-            }
+        }
+        for (int k = p.outs; k < p.ins; ++k)
+        {
+            channels[(size_t) k] = tempBuffer.getWritePointer(k - p.outs);
+            prepare(k, channels[(size_t) k]);
         }
 
         float* noChannels[1] = { nullptr };

@@ -1,4 +1,5 @@
 #include "standalone/crash/CrashLog.h"
+#include "tests/framework/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,12 +131,9 @@ struct CrashRun
 
 CrashRun runCrashHelper(const std::vector<std::string>& arguments, double limitSeconds)
 {
-    // A folder of this run's own (runs go side by side), with the HOME below it left to be made.
-    auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("crash-home.XXXXXX").getFullPathName().toStdString();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    const juce::File base(pattern);
-    const auto home = base.getChildFile("home");
+    // A folder of this run's own, with the HOME below it left to be made.
+    const Kesh::Testing::TempFolder base;
+    const auto home = base / "home";
 
     std::vector<std::string> texts { VELORIN_CRASH_HELPER };
     texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -178,7 +176,6 @@ CrashRun runCrashHelper(const std::vector<std::string>& arguments, double limitS
     juce::MemoryBlock bytes;
     file.loadFileAsData(bytes);
     run.log.assign(static_cast<const char*>(bytes.getData()), bytes.getSize());
-    base.deleteRecursively();
     return run;
 }
 

@@ -85,7 +85,7 @@ fail() {
     done
     # A machine too busy for the dummy driver (an xrun) tells nothing about the plug-in. The rolling
     # run, whose check needs JACK's clock and the transport's to stay together, is then tried again.
-    if [ "$mode" = rolling ] && [ "$attempt" -lt 3 ] && [ "$(grep -c 'XRun' "$work/jackd.log" 2> /dev/null)" -gt 0 ]; then
+    if [ "$mode" = rolling ] && [ "$attempt" -lt 3 ] && grep -q 'XRun' "$work/jackd.log" 2> /dev/null; then
         echo "RETRY: the JACK server missed cycles; run $((attempt + 1)) of 3" >&2
         trap - EXIT
         cleanup

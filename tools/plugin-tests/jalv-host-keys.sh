@@ -34,13 +34,10 @@ until window=$(xdotool search --onlyvisible --name '^Velorin-Arp MIDI$' 2> /dev/
     sleep 0.1
 done
 sleep 2
-geometry=$(xwininfo -id "$window") || fail "no geometry of window $window"
-x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
-y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
-height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
+read_geometry "$window"
 # The editor fills the bottom 500 pixels, under jalv's menu bar: a click into the piano roll's
 # lowest row, where the default pattern has no pulse.
-xdotool mousemove $((x + 250)) $((y + height - 500 + 325)) click 1
+xdotool mousemove $((win_x + 250)) $((win_y + win_height - 500 + 325)) click 1
 sleep 0.5
 screenshot jalv-host-keys
 

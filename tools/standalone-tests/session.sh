@@ -226,6 +226,15 @@ read_geometry() {
     win_height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
 }
 
+# Whether the `geometry` crops of pictures `a` and `b` differ in any pixel.
+crops_differ() {
+    local difference
+    convert "$1" -crop "$3" +repage "$work/crop-a.png" || fail "cannot crop $1"
+    convert "$2" -crop "$3" +repage "$work/crop-b.png" || fail "cannot crop $2"
+    difference=$(compare -metric AE "$work/crop-a.png" "$work/crop-b.png" null: 2>&1)
+    [ "${difference%% *}" != 0 ]
+}
+
 # Sets x and y to the screen place of the window whose id is in $window (the window manager may
 # have moved it: openbox moves a window that grows past the screen's edge).
 locate() {

@@ -87,15 +87,12 @@ done
 # channel lists, clear of the input meter) must follow the device by themselves, and the program must
 # keep its JACK client.
 size_row="320x60+170+275"
-convert "$shots/settings-dialog.png" -crop "$size_row" +repage "$work/size-before.png"
 jack_bufsize 512 > "$work/jack_bufsize.log" 2>&1 || fail "jack_bufsize 512 failed"
 end=$((SECONDS + wait_limit))
 while :; do
     sleep 0.3
     import -window "$dialog" "$shots/settings-dialog-512.png" 2> /dev/null || fail "no screenshot of the dialog"
-    convert "$shots/settings-dialog-512.png" -crop "$size_row" +repage "$work/size-after.png"
-    difference=$(compare -metric AE "$work/size-before.png" "$work/size-after.png" null: 2>&1)
-    [ "${difference%% *}" != 0 ] && break
+    crops_differ "$shots/settings-dialog.png" "$shots/settings-dialog-512.png" "$size_row" && break
     [ "$SECONDS" -lt "$end" ] || fail "the buffer size row still shows the old size after jack_bufsize 512"
 done
 program_has_jack_ports || fail "the program lost its JACK ports after jack_bufsize 512"

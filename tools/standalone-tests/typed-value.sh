@@ -48,15 +48,12 @@ knob_area() {
 # Waits at most `limit` seconds until the knob area of a new screenshot `name` differs from the one
 # of screenshot `before`; fails when `required` is set and it never does.
 wait_for_change() {
-    local before=$1 name=$2 limit=$3 required=${4:-} end difference
+    local before=$1 name=$2 limit=$3 required=${4:-} end
     end=$((SECONDS + limit))
-    convert "$shots/$before.png" -crop "$(knob_area)" +repage "$work/before.png"
     while :; do
         sleep 0.2
         screenshot "$name"
-        convert "$shots/$name.png" -crop "$(knob_area)" +repage "$work/after.png"
-        difference=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
-        [ "${difference%% *}" != 0 ] && return 0
+        crops_differ "$shots/$before.png" "$shots/$name.png" "$(knob_area)" && return 0
         [ "$SECONDS" -lt "$end" ] || break
     done
     [ -z "$required" ] || fail "$required"
@@ -70,10 +67,8 @@ open_program() {
     start_program
     sleep 1
     window=$(program_window) || exit 1
-    read -r x y width < <(xwininfo -id "$window" \
-        | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } END { print x, y, w }')
-    [ -n "$width" ] || fail "no geometry of window $window"
-    border=$(( (width - 500) / 2 ))
+    locate
+    border=$(( (win_width - 500) / 2 ))
 }
 
 # Double-clicks the unison amount knob's centre, on the oscillator page of the sound panels, and

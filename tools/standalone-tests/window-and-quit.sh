@@ -40,10 +40,9 @@ start_jack
 start_program
 sleep 1
 window=$(program_window) || exit 1
-geometry=$(xwininfo -id "$window") || fail "no geometry of window $window"
-width=$(awk '/Width:/ { print $2 }' <<< "$geometry")
-height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
 locate
+width=$win_width
+height=$win_height
 # The editor is 500 x 500; the window adds its border and its 26-pixel title bar.
 border=$(( (width - 500) / 2 ))
 [ "$border" -ge 0 ] && [ "$border" -le 4 ] && [ "$height" -eq $((500 + 26 + 2 * border)) ] \

@@ -47,10 +47,10 @@ expect_main_active() {
 # The main window, shown last, has the focus from the window manager; nothing clicked it.
 expect_main_active "the window manager did not focus the main window"
 
-geometry=$(xwininfo -id "$main")
-x=$(awk '/Absolute upper-left X:/ { print $4 }' <<< "$geometry")
-y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<< "$geometry")
-border=$(( ($(awk '/Width:/ { print $2 }' <<< "$geometry") - 500) / 2 ))
+read_geometry "$main"
+x=$win_x
+y=$win_y
+border=$(( (win_width - 500) / 2 ))
 left=$((x + border))
 top=$((y + border + 26))
 

@@ -243,7 +243,6 @@ struct DropOnThePlayerUnderX : ::testing::Test
             GTEST_SKIP() << "no display";
         editor = std::make_unique<PlayerInEditor>(Edition::plugin);
         auto& shell = *editor->host.shell;
-        shell.setSize(1000, 1000);
         shell.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         shell.setTopLeftPosition(20, 10);
         shell.setVisible(true);

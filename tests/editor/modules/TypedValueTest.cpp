@@ -34,8 +34,6 @@ struct TypedValues : ::testing::Test
         window.emplace(*host.shell);
     }
 
-    ~TypedValues() override { window.reset(); }
-
     juce::AudioParameterFloat& amount() const { return *host.state().synthPreset.params.unisonAmount.parameter; }
 
     // Double-clicks the unison amount knob of the sound panel and types the text.

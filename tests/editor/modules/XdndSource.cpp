@@ -191,10 +191,7 @@ void XdndSource::serve()
             x->flush(d);
         }
         else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus"))
-        {
-            ++statusReplies;
             lastStatusAccepts = (event.xclient.data.l[1] & 1) != 0;
-        }
         else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished"))
         {
             finished = true;

@@ -33,7 +33,6 @@ public:
     void serve();
 
     int requestsAnswered = 0;
-    int statusReplies = 0;
     bool lastStatusAccepts = false;
     bool finished = false;
 

@@ -44,7 +44,6 @@ struct EditedPattern
                 held.keys.erase(code);
         };
     }
-    ~EditedPattern() { window.reset(); }
 
     Main& main() const { return host.main(); }
     PianoRoll& roll() const { return *dynamic_cast<PianoRoll*>(main().arpEditing.pianoRollHolder.getContent()); }

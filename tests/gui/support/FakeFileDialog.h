@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/framework/files/TempFolder.h"
 #include "tests/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,10 +16,8 @@ namespace Kesh::Testing
 class FakeFileDialog
 {
 public:
-    FakeFileDialog()
-        : folder(juce::File::createTempFile("dialog")), path(juce::SystemStats::getEnvironmentVariable("PATH", ""))
+    FakeFileDialog() : path(juce::SystemStats::getEnvironmentVariable("PATH", ""))
     {
-        folder.createDirectory();
         const auto script = folder.getChildFile("zenity");
         script.replaceWithText("#!/bin/sh\n"
                                "pwd > \"" + folder.getFullPathName() + "/cwd\"\n"
@@ -35,7 +34,6 @@ public:
     ~FakeFileDialog()
     {
         setenv("PATH", path.toRawUTF8(), 1);
-        folder.deleteRecursively();
     }
 
     FakeFileDialog(const FakeFileDialog&) = delete;
@@ -61,7 +59,8 @@ public:
     juce::StringArray arguments() const { return juce::StringArray::fromLines(folder.getChildFile("args").loadFileAsString()); }
     juce::File startFolder() const { return juce::File(folder.getChildFile("cwd").loadFileAsString().trim()); }
 
-    const juce::File folder;
+    const TempFolder temp;
+    const juce::File folder = temp.folder;
 
 private:
     const juce::String path;
