@@ -158,33 +158,12 @@ TEST_P(OddHostPosition, TheHeldChordComesOutOnTheGridWithoutABurstAndEveryNoteEn
     playHead.offset = host.offset;
     playHead.say = host.say;
     plugin->setPlayHead(&playHead);
-    plugin->enableAllBuses();
-    prepare(*plugin, sampleRate, blockSize);
-
-    juce::AudioBuffer<float> audio(bufferChannels(*plugin), blockSize);
-    juce::MidiBuffer midi;
-    NoteLedger ledger;
-    ledger.keepEvents = true;
-    for (juce::int64 start = 0; start < runEnd; start += blockSize)
-    {
-        audio.clear();
-        midi.clear();
-        for (const auto note : { 60, 64, 67 })
-        {
-            if (juce::isPositiveAndBelow(pressAt - start, (juce::int64) blockSize))
-                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), (int) (pressAt - start));
-            if (juce::isPositiveAndBelow(releaseAt - start, (juce::int64) blockSize))
-                midi.addEvent(juce::MidiMessage::noteOff(1, note), (int) (releaseAt - start));
-        }
-        playHead.now = start;
-        plugin->processBlock(audio, midi);
-        ledger.add(midi, start);
-    }
-    plugin->releaseResources();
+    const auto rendering = playChord(*plugin, { 60, 64, 67 }, (int) pressAt, (int) releaseAt, (int) runEnd, sampleRate, blockSize,
+                                     [&playHead](int start) { playHead.now = start; });
 
     std::vector<juce::int64> onsets;
     std::vector<int> pitches;
-    for (const auto& event : ledger.getEvents())
+    for (const auto& event : rendering.notes)
         if (event.on)
         {
             onsets.push_back(event.sample);
@@ -208,9 +187,7 @@ TEST_P(OddHostPosition, TheHeldChordComesOutOnTheGridWithoutABurstAndEveryNoteEn
     }
     EXPECT_GE(onsets.back(), releaseAt - step);
     EXPECT_LT(onsets.back(), releaseAt);
-    EXPECT_EQ(ledger.countRestarts(), 0);
-    EXPECT_EQ(ledger.countStrayOffs(), 0);
-    EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
+    expectBalanced(rendering);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, OddHostPosition, testing::ValuesIn(positionCases()), caseName);

@@ -219,4 +219,57 @@ std::ostream& operator<<(std::ostream& stream, const NoteLedger::Event& event)
 {
     return stream << (event.on ? "on " : "off ") << event.channel << "/" << event.note << " @" << event.sample;
 }
+
+Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& chord, int pressAt, int releaseAt, int total,
+                    double sampleRate, int blockSize, const std::function<void(int blockStart)>& beforeBlock)
+{
+    plugin.enableAllBuses();
+    prepare(plugin, sampleRate, blockSize);
+    juce::AudioBuffer<float> audio(bufferChannels(plugin), blockSize);
+    juce::MidiBuffer midi;
+    Rendering result;
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        audio.clear();
+        midi.clear();
+        for (auto note : chord)
+        {
+            if (pressAt >= start && pressAt < start + blockSize)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), pressAt - start);
+            if (releaseAt >= start && releaseAt < start + blockSize)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), releaseAt - start);
+        }
+
+        if (beforeBlock)
+            beforeBlock(start);
+        plugin.processBlock(audio, midi);
+
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (message.isNoteOnOrOff())
+                result.notes.push_back({ start + metadata.samplePosition, message.getNoteNumber(), message.isNoteOn() });
+            else
+                ++result.otherEvents;
+        }
+    }
+
+    plugin.releaseResources();
+    return result;
+}
+
+void expectBalanced(const Rendering& rendering)
+{
+    NoteLedger ledger;
+    for (const auto& event : rendering.notes)
+    {
+        juce::MidiBuffer one;
+        one.addEvent(event.on ? juce::MidiMessage::noteOn(1, event.note, (juce::uint8) 100) : juce::MidiMessage::noteOff(1, event.note), 0);
+        ledger.add(one, event.sample);
+    }
+    EXPECT_EQ(ledger.countStrayOffs(), 0);
+    EXPECT_EQ(ledger.countRestarts(), 0);
+    EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
+}
 } // namespace Kesh::Testing::Hosting

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,4 +133,26 @@ private:
 
 // Describes an event for failure messages.
 std::ostream& operator<<(std::ostream& stream, const NoteLedger::Event& event);
+
+struct NoteEvent
+{
+    int sample;
+    int note;
+    bool on;
+};
+
+struct Rendering
+{
+    std::vector<NoteEvent> notes;
+    int otherEvents = 0;
+};
+
+// Plays a chord held from `pressAt` to `releaseAt` through the plug-in, `total` samples in blocks
+// of blockSize, and collects its MIDI output with absolute sample positions. beforeBlock, when
+// given, is called with each block's first sample before the block (to move a play head).
+Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& chord, int pressAt, int releaseAt, int total,
+                    double sampleRate, int blockSize, const std::function<void(int blockStart)>& beforeBlock = {});
+
+// Every note-on is closed by a later note-off of its note, and no note-off comes unopened.
+void expectBalanced(const Rendering& rendering);
 } // namespace Kesh::Testing::Hosting

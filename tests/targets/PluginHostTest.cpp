@@ -50,58 +50,6 @@ void processSilence(juce::AudioPluginInstance& plugin, int blocks = 4)
     plugin.releaseResources();
 }
 
-struct NoteEvent
-{
-    int sample;
-    int note;
-    bool on;
-};
-
-struct Rendering
-{
-    std::vector<NoteEvent> notes;
-    int otherEvents = 0;
-};
-
-// Plays a chord held from `pressAt` to `releaseAt` through the plug-in and collects its MIDI
-// output with absolute sample positions.
-Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& chord, int pressAt, int releaseAt, int total)
-{
-    plugin.enableAllBuses();
-    prepare(plugin, sampleRate, blockSize);
-    const auto channels = juce::jmax(2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
-    juce::AudioBuffer<float> audio(channels, blockSize);
-    juce::MidiBuffer midi;
-    Rendering result;
-
-    for (int start = 0; start < total; start += blockSize)
-    {
-        audio.clear();
-        midi.clear();
-        for (auto note : chord)
-        {
-            if (pressAt >= start && pressAt < start + blockSize)
-                midi.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), pressAt - start);
-            if (releaseAt >= start && releaseAt < start + blockSize)
-                midi.addEvent(juce::MidiMessage::noteOff(1, note), releaseAt - start);
-        }
-
-        plugin.processBlock(audio, midi);
-
-        for (const auto metadata : midi)
-        {
-            const auto message = metadata.getMessage();
-            if (message.isNoteOnOrOff())
-                result.notes.push_back({ start + metadata.samplePosition, message.getNoteNumber(), message.isNoteOn() });
-            else
-                ++result.otherEvents;
-        }
-    }
-
-    plugin.releaseResources();
-    return result;
-}
-
 std::vector<int> onsetTimes(const Rendering& rendering)
 {
     std::vector<int> times;
@@ -109,21 +57,6 @@ std::vector<int> onsetTimes(const Rendering& rendering)
         if (event.on && (times.empty() || times.back() != event.sample))
             times.push_back(event.sample);
     return times;
-}
-
-// Every note-on is closed by a later note-off of its note, and no note-off comes unopened.
-void expectBalanced(const Rendering& rendering)
-{
-    NoteLedger ledger;
-    for (const auto& event : rendering.notes)
-    {
-        juce::MidiBuffer one;
-        one.addEvent(event.on ? juce::MidiMessage::noteOn(1, event.note, (juce::uint8) 100) : juce::MidiMessage::noteOff(1, event.note), 0);
-        ledger.add(one, event.sample);
-    }
-    EXPECT_EQ(ledger.countStrayOffs(), 0);
-    EXPECT_EQ(ledger.countRestarts(), 0);
-    EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
 }
 
 struct PluginInHost : testing::TestWithParam<Format>
@@ -162,7 +95,7 @@ TEST_P(PluginInHost, AHeldChordComesOutArpeggiated)
     const std::vector<int> chord { 60, 64, 67 };
     const auto pressAt = blockSize + 17;
     const auto releaseAt = (int) (2.0 * sampleRate);
-    const auto rendering = playChord(*plugin, chord, pressAt, releaseAt, (int) (3.0 * sampleRate));
+    const auto rendering = playChord(*plugin, chord, pressAt, releaseAt, (int) (3.0 * sampleRate), sampleRate, blockSize);
 
     const auto onsets = onsetTimes(rendering);
     // Notes one after another over the two seconds, not the chord passed through.
@@ -232,7 +165,7 @@ TEST_P(PluginInHost, TheArpeggioFollowsTheEngineTempo)
         setPlain(*plugin, "BPM", bpmValue(tempi[run]));
         setPlain(*plugin, "Tempo Sync", 0.0f);
         processSilence(*plugin, 1);
-        const auto rendering = playChord(*plugin, { 60, 64, 67 }, blockSize, (int) (4.0 * sampleRate), (int) (4.5 * sampleRate));
+        const auto rendering = playChord(*plugin, { 60, 64, 67 }, blockSize, (int) (4.0 * sampleRate), (int) (4.5 * sampleRate), sampleRate, blockSize);
         const auto onsets = onsetTimes(rendering);
         for (size_t i = 1; i < onsets.size(); ++i)
             gaps[run].push_back(onsets[i] - onsets[i - 1]);

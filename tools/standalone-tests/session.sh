@@ -226,6 +226,36 @@ read_geometry() {
     win_height=$(awk '/Height:/ { print $2 }' <<< "$geometry")
 }
 
+# Records `seconds` of the program's outputs with $recorder and checks them: more than a second of
+# frames, the loudest 100 ms well above silence and, when `max_silent` is given, less than that share
+# of frames where both channels are exactly 0 (the synthesiser plays on without rests, so a block
+# or a part of one left silent shows as zeros; a missed cycle of a busy machine is a few hundred).
+# Prints the figures under `label`; returns 1 when a check fails.
+record_outputs() {
+    local seconds=$1 label=$2 max_silent=${3:-inf}
+    rm -f "$work/out.wav"
+    "$recorder" -f "$work/out.wav" -d "$seconds" -b 16 Velorin-Arp:out_1 Velorin-Arp:out_2 > "$work/jack_rec.log" 2>&1 \
+        || fail "jack_rec failed at $label"
+    python3 - "$work/out.wav" "$label" "$max_silent" << 'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1]) as w:
+    channels, frames = w.getnchannels(), w.getnframes()
+    data = w.readframes(frames)
+samples = struct.unpack("<%dh" % (len(data) // 2), data)
+peak = max(abs(s) for s in samples) / 32768.0 if samples else 0.0
+window = 4800 * channels
+rms = [math.sqrt(sum(s * s for s in samples[i:i + window]) / window) / 32768.0
+       for i in range(0, len(samples) - window + 1, window)]
+db = lambda v: 20 * math.log10(v) if v > 0 else -999
+loud = max(rms) if rms else 0.0
+zeros = sum(1 for i in range(0, len(samples) - channels + 1, channels) if not any(samples[i:i + channels]))
+zero_share = zeros / frames if frames else 1.0
+print("%s: frames=%d channels=%d peak=%.1f dBFS loudest-100ms-rms=%.1f dBFS silent-frames=%.1f%%"
+      % (sys.argv[2], frames, channels, db(peak), db(loud), 100 * zero_share))
+sys.exit(0 if frames > 48000 and db(loud) > -60 and zero_share < float(sys.argv[3]) else 1)
+PY
+}
+
 # Whether the `geometry` crops of pictures `a` and `b` differ in any pixel.
 crops_differ() {
     local difference
