@@ -1,6 +1,7 @@
 #include "tests/targets/Hosting.h"
 
 #include "tests/support/MessageLoop.h"
+#include "tests/targets/XWindowTree.h"
 
 #include <sstream>
 
@@ -271,5 +272,27 @@ void expectBalanced(const Rendering& rendering)
     EXPECT_EQ(ledger.countStrayOffs(), 0);
     EXPECT_EQ(ledger.countRestarts(), 0);
     EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
+}
+void closeEditor(std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    if (auto* peer = editor->getPeer())
+    {
+        const auto window = reinterpret_cast<unsigned long>(peer->getNativeHandle());
+        auto last = windowTreeGeometry(window);
+        // Still for 200 ms, or at most 10 s on a busy machine.
+        for (int still = 0, tries = 0; still < 4 && tries < 200; ++tries)
+        {
+            Kesh::Testing::pumpMessages(50);
+            auto now = windowTreeGeometry(window);
+            still = now == last ? still + 1 : 0;
+            last = std::move(now);
+        }
+    }
+
+    // The queue is first in, first out: once this has run, so has every call posted before it.
+    auto drained = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([drained] { *drained = true; });
+    EXPECT_TRUE(Kesh::Testing::pumpUntil([&] { return *drained; }, 10000));
+    editor.reset();
 }
 } // namespace Kesh::Testing::Hosting

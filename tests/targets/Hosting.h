@@ -155,4 +155,10 @@ Rendering playChord(juce::AudioPluginInstance& plugin, const std::vector<int>& c
 
 // Every note-on is closed by a later note-off of its note, and no note-off comes unopened.
 void expectBalanced(const Rendering& rendering);
+
+// Message thread: deletes a hosted editor once the plug-in's windows keep their sizes and what the
+// message queue holds has run. JUCE's X11 embedding posts a call into the embedding component for
+// each move or resize of the plug-in's window, and a call posted just before the editor goes would
+// run after it.
+void closeEditor(std::unique_ptr<juce::AudioProcessorEditor>& editor);
 } // namespace Kesh::Testing::Hosting

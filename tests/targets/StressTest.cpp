@@ -560,7 +560,7 @@ TEST_P(EditorUnderX, OpenedAndClosedWhileProcessingAndParametersChange)
                             changeParametersAtRandom(*plugin, 300, 40 + round);
                             // The host's window took the size of the plug-in's own editor.
                             EXPECT_GT(editor->getWidth(), 100);
-                            editor.reset();
+                            closeEditor(editor);
                             pumpMessages(30);
                         }
                     });

@@ -114,7 +114,7 @@ TEST_P(HostedEditorUnderX, OpensAt500TakesAnotherSquareSizeAndClosesWhileAudioRu
         // Back at its default for the next opening, which reads the stored size again.
         editor->setSize(500, 500);
         pump(200);
-        editor.reset();
+        Kesh::Testing::Hosting::closeEditor(editor);
         pump(100);
         EXPECT_EQ(plugin->getActiveEditor(), nullptr);
     }
