@@ -73,6 +73,8 @@ void SharedBase::cancelPendingLoad()
     // Not created here: a processor deleted after shutdown has nothing waiting.
     if (auto* task = Singleton::getInstanceWithoutCreating<PresetTask>())
         task->cancel(this);
+    const juce::ScopedLock sl(waitingLock);
+    waitingDocument = nullptr;
 }
 
 nlohmann::json SharedBase::captureState()
@@ -121,10 +123,26 @@ void SharedBase::setStateInformation(const void* data, int sizeInBytes)
         presetCacher->store([this, &document](const nlohmann::json& newest)
                             { return statePreset->readsVersionOf(document) ? overlay(newest, document) : newest; });
 
+    {
+        // Restores the message thread has not loaded yet make one load, with the newer members laid
+        // over the older, as loading them in turn would: a member only the older one has is kept.
+        const juce::ScopedLock sl(waitingLock);
+        const auto layered = waitingDocument.is_object() && statePreset->readsVersionOf(waitingDocument)
+                             && statePreset->readsVersionOf(document);
+        waitingDocument = layered ? overlay(waitingDocument, document) : std::move(document);
+    }
+
     PresetTask::get().run(this,
-                          [this, document]
+                          [this]
                           {
-                              loadStateJson(*this, document);
+                              nlohmann::json waiting;
+                              {
+                                  const juce::ScopedLock sl(waitingLock);
+                                  waiting.swap(waitingDocument);
+                              }
+                              if (! waiting.is_object())
+                                  return;
+                              loadStateJson(*this, waiting);
                               // Then the state itself, at once.
                               refreshStateCache();
                           });

@@ -96,5 +96,9 @@ private:
 
     std::unique_ptr<PresetCacher> presetCacher;
     std::unique_ptr<LoadNotifier> loadNotifier;
+
+    // The restored document the next tree load takes; null when none waits. Any thread.
+    juce::CriticalSection waitingLock;
+    nlohmann::json waitingDocument;
 };
 } // namespace Kesh::Audio::Plugin

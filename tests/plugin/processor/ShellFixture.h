@@ -73,12 +73,16 @@ struct TestState : AsPreset<Plugin::State<TestParams>>
     void reflectContent(ReflectorBase& reflector) override
     {
         if (auto* r = Reflector::asReflector(&reflector))
+        {
             Reflector::addValue(*r, "Notes", notes);
+            Reflector::addValue(*r, "Label", label);
+        }
         if (reflector.isLoading())
             ++loads;
     }
 
     juce::String notes { "none" };
+    juce::String label { "none" };
     int loads = 0;
 };
 

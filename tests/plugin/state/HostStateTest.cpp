@@ -107,23 +107,32 @@ TEST(HostState, RestoreFromAHostThreadAppliesFlatValuesNowAndTheTreeAtTheNextTic
     }
 }
 
-TEST(HostState, OfTwoQuickHostRestoresOnlyTheNewerTreeIsLoaded)
+TEST(HostState, TwoQuickHostRestoresLoadOnceWithTheNewerLaidOverTheOlder)
 {
     auto processor = makeProcessor(plugIn);
-    // The first sets only Gain, the second only Mode: both flat steps must have run.
-    const auto first = blobFor({ { "FlatParams", { { "Gain", 0.4 } } }, { "Notes", "first" } });
+    // The first sets only Gain, the second only Mode: both flat steps must have run. The second
+    // lacks the first's label (an older version's state): loading both in turn keeps it.
+    const auto first = blobFor({ { "FlatParams", { { "Gain", 0.4 } } }, { "Notes", "first" }, { "Label", "of the first" } });
     const auto second = blobFor({ { "FlatParams", { { "Mode", 1.0 } } }, { "Notes", "second" } });
 
+    juce::MemoryBlock savedBeforeTheLoad;
     onHostThreadWhileMessageThreadIsBusy([&] {
         setState(*processor, first);
         setState(*processor, second);
+        processor->getStateInformation(savedBeforeTheLoad);
     });
     EXPECT_FLOAT_EQ(valueOf(*processor, "Gain"), 0.4f);
     EXPECT_FLOAT_EQ(valueOf(*processor, "Mode"), 1.0f);
 
     pumpMessages(50);
     EXPECT_EQ(processor->testState().notes, "second");
+    EXPECT_EQ(processor->testState().label, "of the first");
     EXPECT_EQ(processor->testState().loads, 1);
+
+    // The host thread asking before the load was told the same.
+    const auto before = documentOf(savedBeforeTheLoad);
+    EXPECT_EQ(before.value("Notes", ""), "second");
+    EXPECT_EQ(before.value("Label", ""), "of the first");
 }
 
 TEST(HostState, RestoresOfTwoInstancesWithinOneTickAreBothLoaded)
