@@ -117,7 +117,9 @@ nlohmann::json documentOf(const juce::MemoryBlock& block)
 void prepare(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
 {
     plugin.prepareToPlay(sampleRate, blockSize);
-    Kesh::Testing::pumpMessages(50);
+    // The load runs on the plug-in's own message thread, which a busy machine can keep waiting for
+    // a few of its 10 ms ticks.
+    Kesh::Testing::pumpMessages(250);
 }
 
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)

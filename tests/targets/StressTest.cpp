@@ -440,6 +440,7 @@ TEST_P(WhileProcessing, StateCallsFromAThirdThreadKeepTheLastStateSet)
 
     std::atomic<bool> stateThreadRuns { true }, stateThreadDone { false };
     std::atomic<int> gets { 0 }, sets { 0 }, badGets { 0 };
+    constexpr int minimumSets = 40;
     int last = 0;
     whileProcessing(host,
                     [&]
@@ -464,13 +465,15 @@ TEST_P(WhileProcessing, StateCallsFromAThirdThreadKeepTheLastStateSet)
                         // The message loop runs meanwhile: the plug-in loads restored trees there, and
                         // JUCE's VST3 host locks it for every state call.
                         pumpMessages(runMilliseconds);
+                        // A busy machine may give the state thread few turns: it runs on to a count.
+                        Kesh::Testing::pumpUntil([&] { return sets.load() >= minimumSets; }, 60000);
                         stateThreadRuns.store(false);
                         // A state call may be waiting for the message loop.
                         Kesh::Testing::pumpUntil([&] { return stateThreadDone.load(); }, 30000);
                         stateThread.join();
                     });
 
-    EXPECT_GT(sets.load(), 20);
+    EXPECT_GE(sets.load(), minimumSets);
     EXPECT_EQ(badGets.load(), 0) << "of " << gets.load();
     host.expectSilentAfterTheEnd();
 

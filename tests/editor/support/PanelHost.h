@@ -6,6 +6,7 @@
 #include "engine/product/processor/Processor.h"
 #include "engine/product/ui/UpdateContainer.h"
 #include "gui/buttons/TransparentToggle.h"
+#include "framework/events/SharedTimer.h"
 #include "framework/undo/Manager.h"
 #include "gui/popups/PopupContainer.h"
 #include "gui/scheme/Interface.h"
@@ -117,8 +118,13 @@ inline void click(GUI::Buttons::TransparentToggle& toggle)
 }
 
 // Two ticks of the shared 10 ms timer and a little more: what every polling listener needs.
+// Counted, not only timed: on a busy machine 35 ms can pass with fewer ticks. The counter listens
+// last, so each tick it counts has reached every listener before it.
 inline void waitTicks()
 {
-    pumpMessages(35);
+    int ticks = 0;
+    Kesh::Events::Listener counter(Kesh::Events::SharedTimer::getInstance(), [&ticks] { ++ticks; });
+    const auto start = juce::Time::getMillisecondCounter();
+    pumpUntil([&] { return ticks >= 3 && juce::Time::getMillisecondCounter() - start >= 35; }, 10000);
 }
 } // namespace Kesh::Testing
