@@ -275,6 +275,7 @@ void expectBalanced(const Rendering& rendering)
     EXPECT_EQ(ledger.countRestarts(), 0);
     EXPECT_EQ(ledger.countSounding(), 0) << ledger.describeSounding();
 }
+
 void closeEditor(std::unique_ptr<juce::AudioProcessorEditor>& editor)
 {
     if (auto* peer = editor->getPeer())
