@@ -2,6 +2,10 @@
 
 #include "framework/reflection/Reflector.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace Kesh::Parameters
 {
 juce::String numberText(double value)
@@ -11,8 +15,26 @@ juce::String numberText(double value)
 
 double leadingNumber(const juce::String& text)
 {
-    auto chars = text.getCharPointer();
-    return juce::CharacterFunctions::readDoubleValue(chars);
+    // Not JUCE's reader: it adds up a long exponent in an int past its range. Leading blanks and a
+    // plus sign are passed over as it does; past the range the number is infinite or zero.
+    const auto utf8 = text.toStdString();
+    const auto* begin = utf8.data();
+    const auto* end = begin + utf8.size();
+    while (begin != end && juce::CharacterFunctions::isWhitespace(*begin))
+        ++begin;
+    if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-')
+        ++begin;
+
+    double value = 0.0;
+    const auto [last, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range)
+    {
+        const auto* exponent = std::find_if(begin, last, [](char c) { return c == 'e' || c == 'E'; });
+        const auto tiny = exponent != last && exponent + 1 != last && exponent[1] == '-';
+        const auto negative = *begin == '-';
+        return tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+    }
+    return error == std::errc() ? value : 0.0;
 }
 
 void Parameter::setValue(float value)

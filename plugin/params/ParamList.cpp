@@ -136,13 +136,16 @@ std::unique_ptr<juce::AudioProcessorParameterGroup> ParamList::makeGroup(const L
 void ParamList::reflect(ReflectorBase& reflector)
 {
     const auto mode = reflector.mode;
+    // The values before the load, for the texts that name them.
+    std::vector<std::optional<float>> held(params.size());
     if (reflector.isLoading())
     {
-        for (const auto& entry : params)
+        for (size_t i = 0; i < params.size(); ++i)
         {
-            if (! isStored(entry.holder, mode))
+            if (! isStored(params[i].holder, mode))
                 continue;
-            auto* parameter = entry.holder->get();
+            auto* parameter = params[i].holder->get();
+            held[i] = parameter->getValue();
             parameter->setValue(parameter->getDefaultValue());
         }
     }
@@ -155,19 +158,26 @@ void ParamList::reflect(ReflectorBase& reflector)
             entry.list->reflect(*child);
     }
 
-    for (const auto& entry : params)
-        if (isStored(entry.holder, mode))
-            reflectParameter(reflector, entry.id, *entry.holder->get());
+    for (size_t i = 0; i < params.size(); ++i)
+        if (isStored(params[i].holder, mode))
+            reflectParameter(reflector, params[i].id, *params[i].holder->get(), held[i]);
 }
 
-void ParamList::reflectParameter(ReflectorBase& reflector, const juce::String& key, juce::AudioProcessorParameter& parameter)
+void ParamList::reflectParameter(ReflectorBase& reflector, const juce::String& key, juce::AudioProcessorParameter& parameter,
+                                 std::optional<float> held)
 {
     const auto name = key.toStdString();
     if (reflector.isLoading())
     {
         const auto stored = reflector.getValue(name);
-        if (stored.type == ReflectorBase::Value::textType)
-            parameter.setValue(parameter.getValueForText(juce::String::fromUTF8(stored.text.c_str())));
+        if (stored.type != ReflectorBase::Value::textType)
+            return;
+        // A text that names the value the parameter held keeps that value exactly (a host's value,
+        // restored just before): read back from the text it would move by the text's rounding, and
+        // a saved state would not restore as it was saved.
+        const auto text = juce::String::fromUTF8(stored.text.c_str());
+        const auto before = held.value_or(parameter.getValue());
+        parameter.setValue(parameter.getText(before, maximumTextLength) == text ? before : parameter.getValueForText(text));
         return;
     }
     reflector.setValue(name, parameter.getText(parameter.getValue(), maximumTextLength).toStdString());

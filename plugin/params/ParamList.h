@@ -4,6 +4,7 @@
 #include "plugin/params/ParamHolder.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Kesh
@@ -59,7 +60,10 @@ public:
     // The flag consulted is inInstanceState in mode 1, inPresets otherwise. Loading first resets
     // every flagged parameter to its default, so a key the tree lacks leaves the default.
     virtual void reflect(ReflectorBase& reflector);
-    static void reflectParameter(ReflectorBase& reflector, const juce::String& key, juce::AudioProcessorParameter& parameter);
+    // Loading, a text that names the value held before the load (by default the current one) keeps
+    // that exact value.
+    static void reflectParameter(ReflectorBase& reflector, const juce::String& key, juce::AudioProcessorParameter& parameter,
+                                 std::optional<float> held = {});
 
     const std::vector<ParamEntry>& getParams() const { return params; }
     const std::vector<ListEntry>& getLists() const { return lists; }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace Kesh;
@@ -75,6 +77,7 @@ TEST(ParametersBase, SetFromTextTakesTheLeadingNumber)
     };
     const Case cases[] = {
         { "12.5 dB", 12.5f }, { "abc", 0.0f }, { "", 0.0f }, { "  -3x", -3.0f }, { "1e2", 100.0f }, { "dB 4", 0.0f },
+        { "+2.5", 2.5f }, { ".5", 0.5f }, { "1e-99999999999", 0.0f }, { "-1e-4000", 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -82,6 +85,14 @@ TEST(ParametersBase, SetFromTextTakesTheLeadingNumber)
         p.value = 7.0f;
         p.setFromText(c.text);
         EXPECT_FLOAT_EQ(p.getPlainValue(), c.plain) << c.text;
+    }
+
+    // Exponents past any range (in a broken preset) read as infinite, without overflow on the way.
+    for (const auto* text : { "1e308000000000000", "-2E99999999999999999999 dB", "+1e400" })
+    {
+        const auto value = Parameters::leadingNumber(text);
+        EXPECT_TRUE(std::isinf(value)) << text;
+        EXPECT_EQ(value < 0.0, text[0] == '-') << text;
     }
 }
 

@@ -117,6 +117,25 @@ TEST(ParamList, LoadsItsTextsBack)
     EXPECT_EQ(save(target, 1), json);
 }
 
+TEST(ParamList, ATextNamingTheValueHeldKeepsItExactly)
+{
+    // A host's value between two texts: a state saved with it restores it as it was, text and all.
+    TopList list;
+    setNotifying(list.synth.osc.volume, 0.9201f);
+    setNotifying(list.synth.osc.enable, 0.62f);
+    const auto json = save(list, 1);
+    load(list, json, 1);
+    EXPECT_EQ(list.synth.osc.volume.get()->getValue(), 0.9201f);
+    EXPECT_EQ(list.synth.osc.enable.get()->getValue(), 0.62f);
+    EXPECT_EQ(save(list, 1), json);
+
+    // Any other text moves it to the text's value.
+    auto changed = json;
+    changed["Synth"]["OSC 1"]["Volume"] = "0.00 dB";
+    load(list, changed, 1);
+    EXPECT_FLOAT_EQ(list.synth.osc.volume.parameter->get(), 1.0f); // 0 dB
+}
+
 TEST(ParamList, MergingWithoutANameAddsTheEntriesThemselves)
 {
     ParamList list;
